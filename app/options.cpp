@@ -1,0 +1,175 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <variant>
+
+namespace app {
+namespace {
+
+enum class ValueKind {
+  Switch,   // no value; sets a bool
+  Count,    // whole number >= 0
+  Seconds,  // real number > 0 and <= 1
+  Seed,     // whole number from 0 to 4294967295
+  Text,     // any non-empty text
+  Choice,   // one of the words of the flag's value name, separated by '|'
+};
+
+using Target = std::variant<bool Options::*, std::optional<long long> Options::*, double Options::*,
+                            std::optional<std::uint32_t> Options::*, std::string Options::*>;
+
+struct Flag {
+  std::string_view name;
+  ValueKind kind;
+  Target target;  // its type matches the kind
+  std::string_view valueName;  // in the help text; empty for switches
+  std::string_view description;
+};
+
+// clang-format off
+constexpr Flag kFlags[] = {
+  {"--help",      ValueKind::Switch,  &Options::help,      "",        "print this help and exit"},
+  {"--headless",  ValueKind::Switch,  &Options::headless,  "",        "run without a window, graphics or sound device"},
+  {"--frames",    ValueKind::Count,   &Options::frames,    "N",       "step N frames, then quit cleanly"},
+  {"--dt",        ValueKind::Seconds, &Options::dt,        "SECONDS", "frame time of the headless runner, > 0 and <= 1 (default 1/60)"},
+  {"--scene",     ValueKind::Text,    &Options::scene,     "NAME",    "first scene to load (default: the boot scene)"},
+  {"--data-dir",  ValueKind::Text,    &Options::dataDir,   "DIR",     "folder of the save file and stored settings (default: the app's data folder)"},
+  {"--assets",    ValueKind::Text,    &Options::assetsDir, "DIR",     "folder of the game's assets (default: the installed assets)"},
+  {"--seed",      ValueKind::Seed,    &Options::seed,      "N",       "seed of the shared random generator (default: 0)"},
+  {"--lang",      ValueKind::Choice,  &Options::lang,      "zh|en",   "language of the texts (default: the system language)"},
+  {"--device-id", ValueKind::Text,    &Options::deviceId,  "TEXT",    "device id given to services (default: this machine's stable id)"},
+  {"--dump-tree", ValueKind::Switch,  &Options::dumpTree,  "",        "print the scene's node tree before quitting"},
+};
+// clang-format on
+
+const Flag* findFlag(std::string_view name) {
+  for (const Flag& flag : kFlags)
+    if (flag.name == name) return &flag;
+  return nullptr;
+}
+
+template <class T>
+bool parseWhole(std::string_view text, T& value) {
+  // Digits only: from_chars alone would take a leading '-' for a signed T.
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSeconds(std::string_view text, double& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+         value > 0 && value <= 1;
+}
+
+// Whether `word` is one of the '|'-separated words of a choice flag's value name.
+bool isChoice(std::string_view choices, std::string_view word) {
+  while (true) {
+    std::size_t bar = choices.find('|');
+    if (choices.substr(0, bar) == word) return true;
+    if (bar == std::string_view::npos) return false;
+    choices.remove_prefix(bar + 1);
+  }
+}
+
+// "zh|en" -> "zh, en".
+std::string joinChoices(std::string_view choices) {
+  std::string out(choices);
+  for (std::size_t at = out.find('|'); at != std::string::npos; at = out.find('|', at))
+    out.replace(at, 1, ", ");
+  return out;
+}
+
+template <class Member>
+auto& field(Options& options, const Flag& flag) {
+  return options.*std::get<Member>(flag.target);
+}
+
+// Stores `value` in the flag's field; returns the error line when the value does not fit.
+std::string applyValue(const Flag& flag, std::string_view value, Options& options) {
+  auto notA = [&](std::string_view what) {
+    return std::string(flag.name) + ": \"" + std::string(value) + "\" is not " + std::string(what);
+  };
+  switch (flag.kind) {
+    case ValueKind::Switch:
+      field<bool Options::*>(options, flag) = true;
+      return {};
+    case ValueKind::Count: {
+      long long count = 0;
+      if (!parseWhole(value, count)) return notA("a whole number >= 0");
+      field<std::optional<long long> Options::*>(options, flag) = count;
+      return {};
+    }
+    case ValueKind::Seconds: {
+      double seconds = 0;
+      if (!parseSeconds(value, seconds)) return notA("a number of seconds > 0 and <= 1");
+      field<double Options::*>(options, flag) = seconds;
+      return {};
+    }
+    case ValueKind::Seed: {
+      std::uint32_t seed = 0;
+      if (!parseWhole(value, seed)) return notA("a whole number from 0 to 4294967295");
+      field<std::optional<std::uint32_t> Options::*>(options, flag) = seed;
+      return {};
+    }
+    case ValueKind::Text:
+      field<std::string Options::*>(options, flag) = std::string(value);
+      return {};
+    case ValueKind::Choice:
+      if (!isChoice(flag.valueName, value)) return notA("one of " + joinChoices(flag.valueName));
+      field<std::string Options::*>(options, flag) = std::string(value);
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+ParseResult parseOptions(std::span<const std::string_view> args) {
+  Options options;
+  auto fail = [](std::string error) { return ParseResult{Options{}, std::move(error)}; };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (!arg.starts_with('-')) return fail("unexpected argument \"" + std::string(arg) + "\"");
+    std::size_t equals = arg.find('=');
+    std::string_view name = arg.substr(0, equals);
+    const Flag* flag = findFlag(name);
+    if (!flag) return fail("unknown flag \"" + std::string(name) + "\"");
+
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) value = arg.substr(equals + 1);
+    if (flag->kind == ValueKind::Switch) {
+      if (value) return fail(std::string(name) + " takes no value");
+    } else {
+      // The next argument is the value unless it is another flag ("--scene --headless").
+      if (!value && i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
+      if (!value || value->empty()) return fail(std::string(name) + " needs a value");
+    }
+    if (std::string error = applyValue(*flag, value.value_or(""), options); !error.empty())
+      return fail(std::move(error));
+  }
+  return ParseResult{std::move(options), {}};
+}
+
+std::string helpText() {
+  auto usage = [](const Flag& flag) {
+    std::string text(flag.name);
+    if (!flag.valueName.empty()) text += " " + std::string(flag.valueName);
+    return text;
+  };
+  std::size_t column = 0;
+  for (const Flag& flag : kFlags) column = std::max(column, usage(flag).size());
+
+  std::string text = "usage: kelto [flags]\n\nflags (a value may also follow '=', as in --frames=60):\n";
+  for (const Flag& flag : kFlags) {
+    std::string line = "  " + usage(flag);
+    line.append(column + 4 - line.size(), ' ');  // two columns of gap after the longest
+    text += line + std::string(flag.description) + "\n";
+  }
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// Command-line flags of the game executable `kelto`. Every flag is one row of the table in
+// options.cpp, which drives both parsing and the help text.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct Options {
+  bool help = false;                  // --help
+  bool headless = false;              // --headless: no window, null renderer and audio
+  std::optional<long long> frames;    // --frames N: step N frames, then quit cleanly (N >= 0)
+  double dt = 1.0 / 60.0;             // --dt SECONDS: frame time of the headless runner, (0, 1]
+  std::string scene;                  // --scene NAME: first scene; empty = the boot scene
+  std::string dataDir;                // --data-dir DIR: empty = the app's data folder
+  std::string assetsDir;              // --assets DIR: empty = the default assets folder
+  std::optional<std::uint32_t> seed;  // --seed N: seed of the shared random generator
+  std::string lang;                   // --lang zh|en: empty = the system language
+  std::string deviceId;               // --device-id TEXT: empty = the machine's stable id
+  bool dumpTree = false;              // --dump-tree
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line, empty on success
+  bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. Values come as "--flag VALUE" or
+// "--flag=VALUE"; a repeated flag keeps its last value. Stops at the first error.
+ParseResult parseOptions(std::span<const std::string_view> args);
+
+// Usage text: one line per flag with its value and a description; ends with a newline.
+std::string helpText();
+
+}  // namespace app

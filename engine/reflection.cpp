@@ -1,0 +1,296 @@
+#include "engine/reflection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/component.h"
+#include "engine/log.h"
+
+namespace engine {
+
+// ---- load context ----------------------------------------------------------------------------
+
+std::string LoadContext::where() const {
+  std::string text;
+  for (const std::string& segment : path_) {
+    if (!text.empty() && segment.front() != '[') text += '.';
+    text += segment;
+  }
+  return text.empty() ? "top level" : text;
+}
+
+void LoadContext::fail(std::string_view reason) const { throw LoadError(where() + ": " + std::string(reason)); }
+
+void LoadContext::resolveLater(std::function<void()>) { fail("references to nodes are not allowed here"); }
+Node* LoadContext::findNode(std::string_view) { return nullptr; }
+Node* LoadContext::loadTemplate(std::string_view) { fail("template references are not allowed here"); }
+std::shared_ptr<void> LoadContext::loadRecordAsset(std::string_view, std::type_index, const RecordReader&) {
+  fail("asset references are not allowed here");
+}
+std::string LoadContext::checkAssetFile(std::string_view) { fail("asset references are not allowed here"); }
+
+// ---- fields ----------------------------------------------------------------------------------
+
+void readFields(void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields, const Json& json,
+                LoadContext& context, std::string_view ownerName) {
+  if (!json.is_object()) context.fail("expected an object, found " + jsonTypeName(json));
+  for (const auto& [key, value] : json.items()) {
+    auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f->name() == key; });
+    if (field == fields.end()) context.fail(std::string(ownerName) + " has no field \"" + key + "\"");
+    LoadContext::Scope scope(context, key);
+    (*field)->read(object, value, context);
+  }
+}
+
+OrderedJson writeFields(const void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields) {
+  OrderedJson json = OrderedJson::object();
+  for (const auto& field : fields) json[field->name()] = field->write(object);
+  return json;
+}
+
+void copyFields(void* to, const void* from, const std::vector<std::unique_ptr<FieldInfo>>& fields,
+                const CopyContext& context) {
+  for (const auto& field : fields) field->copy(to, from, context);
+}
+
+std::string jsonTypeName(const Json& json) {
+  switch (json.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    default: return "an unexpected value";
+  }
+}
+
+void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Json& json, LoadContext& context) {
+  if (!json.is_array() || json.size() < minCount || json.size() > maxCount) {
+    std::string count = minCount == maxCount ? std::to_string(minCount)
+                                             : std::to_string(minCount) + " to " + std::to_string(maxCount);
+    context.fail("expected an array of " + count + " numbers");
+  }
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (!json[i].is_number()) context.fail("expected an array of numbers, item " + std::to_string(i) + " is " + jsonTypeName(json[i]));
+    out[i] = json[i].get<float>();
+  }
+}
+
+void FieldCodec<Color>::read(Color& value, const Json& json, LoadContext& context) {
+  if (json.is_string()) {
+    std::string text = json.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    int consumed = 0;
+    bool ok = text.size() == 7 || text.size() == 9;
+    ok = ok && text[0] == '#' &&
+         std::sscanf(text.c_str() + 1, "%2x%2x%2x%n", &r, &g, &b, &consumed) == 3 && consumed == 6;
+    if (ok && text.size() == 9) ok = std::sscanf(text.c_str() + 7, "%2x", &a) == 1;
+    if (!ok) context.fail("\"" + text + "\" is not a colour like \"#rrggbb\" or \"#rrggbbaa\"");
+    value = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return;
+  }
+  float rgba[4] = {1, 1, 1, 1};
+  readFloats(rgba, 3, 4, json, context);
+  value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+OrderedJson FieldCodec<Color>::write(const Color& value) { return {value.r, value.g, value.b, value.a}; }
+
+// ---- references ------------------------------------------------------------------------------
+
+namespace detail {
+
+void readRefTarget(const Json& json, LoadContext& context, const std::function<void(const RefTarget&)>& assign) {
+  if (json.is_null()) return;
+  if (!json.is_object()) context.fail("expected a reference ({\"ref\": ...} or {\"asset\": ...}) or null");
+  std::string componentName;
+  if (json.contains("component")) {
+    if (!json["component"].is_string()) context.fail("\"component\" must be a class name");
+    componentName = json["component"].get<std::string>();
+  }
+  for (const auto& [key, _] : json.items())
+    if (key != "ref" && key != "asset" && key != "component") context.fail("a reference has no key \"" + key + "\"");
+
+  if (json.contains("asset")) {
+    if (!json["asset"].is_string() || json.contains("ref")) context.fail("\"asset\" must be a template path");
+    Node* root = context.loadTemplate(json["asset"].get<std::string>());
+    assign(RefTarget{root, componentName});
+    return;
+  }
+  if (!json.contains("ref") || !json["ref"].is_string()) context.fail("a reference needs \"ref\" or \"asset\"");
+  std::string path = json["ref"].get<std::string>();
+  std::string where = context.where();
+  context.resolveLater([&context, path, componentName, where, assign] {
+    Node* node = context.findNode(path);
+    if (!node) throw LoadError(where + ": no node \"" + path + "\" in this file");
+    try {
+      assign(RefTarget{node, componentName});
+    } catch (const LoadError& e) {
+      throw LoadError(where + std::string(e.what()).substr(std::string(e.what()).find(':')));
+    }
+  });
+}
+
+Component* findComponentByName(Node& node, std::string_view className) {
+  for (std::size_t i = 0; i < node.componentCount(); ++i) {
+    Component* component = node.component(i);
+    if (component->classInfo().name == className) return component;
+  }
+  return nullptr;
+}
+
+OrderedJson writeRef(const Object* object) {
+  if (!object) return nullptr;
+  if (auto* node = dynamic_cast<const Node*>(object)) return {{"ref", node->path()}};
+  auto* component = static_cast<const Component*>(object);
+  return {{"ref", component->node().path()}, {"component", component->classInfo().name}};
+}
+
+template <>
+std::optional<bool> fromValue<bool>(const Value& value) {
+  if (auto* b = std::get_if<bool>(&value)) return *b;
+  return std::nullopt;
+}
+template <>
+std::optional<int> fromValue<int>(const Value& value) {
+  if (auto* i = std::get_if<int>(&value)) return *i;
+  return std::nullopt;
+}
+template <>
+std::optional<float> fromValue<float>(const Value& value) {
+  if (auto* f = std::get_if<float>(&value)) return *f;
+  if (auto* i = std::get_if<int>(&value)) return static_cast<float>(*i);
+  return std::nullopt;
+}
+template <>
+std::optional<std::string> fromValue<std::string>(const Value& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  return std::nullopt;
+}
+template <>
+std::optional<Ref<Object>> fromValue<Ref<Object>>(const Value& value) {
+  if (auto* r = std::get_if<Ref<Object>>(&value)) return *r;
+  if (std::holds_alternative<std::monostate>(value)) return Ref<Object>();
+  return std::nullopt;
+}
+template <>
+std::optional<Node*> fromValue<Node*>(const Value& value) {
+  if (std::holds_alternative<std::monostate>(value)) return static_cast<Node*>(nullptr);
+  auto* r = std::get_if<Ref<Object>>(&value);
+  if (!r) return std::nullopt;
+  Object* object = r->get();
+  if (!object) return static_cast<Node*>(nullptr);
+  if (auto* node = dynamic_cast<Node*>(object)) return node;
+  return &static_cast<Component*>(object)->node();
+}
+
+std::string valueTypeName(const Value& value) {
+  static const char* names[] = {"nothing", "a bool", "a whole number", "a number", "a text", "an object"};
+  return names[value.index()];
+}
+
+void reportBadArgument(Component& component, std::string_view operation, std::string_view wanted, const Value& value) {
+  log::error(component.describe() + "." + std::string(operation) + " takes " + std::string(wanted) +
+             ", not " + valueTypeName(value) + "; call skipped");
+}
+
+}  // namespace detail
+
+void FieldCodec<Value>::read(Value& value, const Json& json, LoadContext& context) {
+  switch (json.type()) {
+    case Json::value_t::null: value = std::monostate{}; return;
+    case Json::value_t::boolean: value = json.get<bool>(); return;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: value = json.get<int>(); return;
+    case Json::value_t::number_float: value = json.get<float>(); return;
+    case Json::value_t::string: value = json.get<std::string>(); return;
+    case Json::value_t::object:
+      value = Ref<Object>();
+      detail::readRefTarget(json, context, [&value, &context](const detail::RefTarget& target) {
+        Object* object = target.node;
+        if (!target.componentName.empty()) {
+          object = detail::findComponentByName(*target.node, target.componentName);
+          if (!object) context.fail("node \"" + target.node->path() + "\" has no " + target.componentName);
+        }
+        value = Ref<Object>(object);
+      });
+      return;
+    default: context.fail("expected a bool, number, text or reference as the argument");
+  }
+}
+
+OrderedJson FieldCodec<Value>::write(const Value& value) {
+  return std::visit(
+      [](const auto& v) -> OrderedJson {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<V, Ref<Object>>) return detail::writeRef(v.get());
+        else return v;
+      },
+      value);
+}
+
+void FieldCodec<Value>::copy(Value& to, const Value& from, const CopyContext& context) {
+  to = from;
+  if (auto* ref = std::get_if<Ref<Object>>(&from))
+    if (Object* copy = context.copyOf(ref->id())) to = Ref<Object>(copy);
+}
+
+// ---- classes ---------------------------------------------------------------------------------
+
+const FieldInfo* ClassInfo::findField(std::string_view fieldName) const {
+  for (const auto& f : fields)
+    if (f->name() == fieldName) return f.get();
+  return nullptr;
+}
+
+const Operation* ClassInfo::findOperation(std::string_view operationName) const {
+  for (const auto& op : operations)
+    if (op.name == operationName) return &op;
+  return nullptr;
+}
+
+ClassRegistry& ClassRegistry::shared() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+  for (const auto& info : classes_)
+    if (info->name == name) return info.get();
+  return nullptr;
+}
+
+const ClassInfo* ClassRegistry::find(std::type_index type) const {
+  for (const auto& info : classes_)
+    if (info->type == type) return info.get();
+  return nullptr;
+}
+
+const ClassInfo& ClassRegistry::bare(std::type_index type) {
+  for (const auto& info : bare_)
+    if (info->type == type) return *info;
+  auto info = std::make_unique<ClassInfo>();
+  info->name = type.name();
+  info->type = type;
+  bare_.push_back(std::move(info));
+  return *bare_.back();
+}
+
+void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
+  // Registering the same class again is harmless (every test registers what it needs); another
+  // class under a taken name is a programming error.
+  for (const auto& existing : classes_) {
+    if (existing->type == info->type) return;
+    if (existing->name == info->name) {
+      log::error("component class name \"" + info->name + "\" is already taken; registration ignored");
+      return;
+    }
+  }
+  classes_.push_back(std::move(info));
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+ParseResult parse(std::vector<std::string_view> args) { return parseOptions(args); }
+
+bool sameOptions(const Options& a, const Options& b) {
+  return a.help == b.help && a.headless == b.headless && a.frames == b.frames && a.dt == b.dt &&
+         a.scene == b.scene && a.dataDir == b.dataDir && a.assetsDir == b.assetsDir &&
+         a.seed == b.seed && a.lang == b.lang && a.deviceId == b.deviceId &&
+         a.dumpTree == b.dumpTree;
+}
+
+struct GoodCase {
+  std::vector<std::string_view> args;
+  std::function<void(Options&)> expect;  // turns the defaults into the expected options
+};
+
+TEST(Options, GoodCommandLines) {
+  const std::vector<GoodCase> cases = {
+      {{}, [](Options&) {}},
+      {{"--help"}, [](Options& o) { o.help = true; }},
+      {{"--headless"}, [](Options& o) { o.headless = true; }},
+      {{"--dump-tree"}, [](Options& o) { o.dumpTree = true; }},
+      {{"--frames", "60"}, [](Options& o) { o.frames = 60; }},
+      {{"--frames=60"}, [](Options& o) { o.frames = 60; }},
+      {{"--frames", "0"}, [](Options& o) { o.frames = 0; }},
+      {{"--frames=9223372036854775807"}, [](Options& o) { o.frames = 9223372036854775807LL; }},
+      {{"--dt", "0.02"}, [](Options& o) { o.dt = 0.02; }},
+      {{"--dt=1"}, [](Options& o) { o.dt = 1.0; }},
+      {{"--dt", "1e-3"}, [](Options& o) { o.dt = 0.001; }},
+      {{"--scene", "Menu"}, [](Options& o) { o.scene = "Menu"; }},
+      {{"--scene=Game Tiles"}, [](Options& o) { o.scene = "Game Tiles"; }},
+      {{"--data-dir", "/tmp/kelto data"}, [](Options& o) { o.dataDir = "/tmp/kelto data"; }},
+      {{"--assets=../assets"}, [](Options& o) { o.assetsDir = "../assets"; }},
+      {{"--seed", "0"}, [](Options& o) { o.seed = 0u; }},
+      {{"--seed=4294967295"}, [](Options& o) { o.seed = 4294967295u; }},
+      {{"--lang", "zh"}, [](Options& o) { o.lang = "zh"; }},
+      {{"--lang=en"}, [](Options& o) { o.lang = "en"; }},
+      {{"--device-id", "abc-123"}, [](Options& o) { o.deviceId = "abc-123"; }},
+      {{"--device-id=a=b"}, [](Options& o) { o.deviceId = "a=b"; }},
+      {{"--frames", "1", "--frames", "2"}, [](Options& o) { o.frames = 2; }},
+      {{"--headless", "--frames", "600", "--dt=0.05", "--scene", "Boot", "--seed", "7",
+        "--lang", "en", "--data-dir", "d", "--assets", "a", "--device-id", "x", "--dump-tree"},
+       [](Options& o) {
+         o.headless = true;
+         o.frames = 600;
+         o.dt = 0.05;
+         o.scene = "Boot";
+         o.seed = 7u;
+         o.lang = "en";
+         o.dataDir = "d";
+         o.assetsDir = "a";
+         o.deviceId = "x";
+         o.dumpTree = true;
+       }},
+  };
+  for (const GoodCase& c : cases) {
+    std::string line;
+    for (std::string_view arg : c.args) line += std::string(arg) + " ";
+    ParseResult result = parse(c.args);
+    EXPECT_TRUE(result.ok()) << line << "-> " << result.error;
+    Options expected;
+    c.expect(expected);
+    EXPECT_TRUE(sameOptions(result.options, expected)) << line;
+  }
+}
+
+struct BadCase {
+  std::vector<std::string_view> args;
+  std::string error;
+};
+
+TEST(Options, BadCommandLinesGiveOneLineAndDefaultOptions) {
+  const std::vector<BadCase> cases = {
+      {{"--bogus"}, "unknown flag \"--bogus\""},
+      {{"--bogus=1"}, "unknown flag \"--bogus\""},
+      {{"-h"}, "unknown flag \"-h\""},
+      {{"--"}, "unknown flag \"--\""},
+      {{"--Frames", "1"}, "unknown flag \"--Frames\""},
+      {{"scene"}, "unexpected argument \"scene\""},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames="}, "--frames needs a value"},
+      {{"--frames", "--headless"}, "--frames needs a value"},
+      {{"--frames", "abc"}, "--frames: \"abc\" is not a whole number >= 0"},
+      {{"--frames=-1"}, "--frames: \"-1\" is not a whole number >= 0"},
+      {{"--frames", "+5"}, "--frames: \"+5\" is not a whole number >= 0"},
+      {{"--frames", "1.5"}, "--frames: \"1.5\" is not a whole number >= 0"},
+      {{"--frames", " 5"}, "--frames: \" 5\" is not a whole number >= 0"},
+      {{"--frames", "99999999999999999999"},
+       "--frames: \"99999999999999999999\" is not a whole number >= 0"},
+      {{"--dt", "0"}, "--dt: \"0\" is not a number of seconds > 0 and <= 1"},
+      {{"--dt", "-0.5"}, "--dt: \"-0.5\" is not a number of seconds > 0 and <= 1"},
+      {{"--dt=1.5"}, "--dt: \"1.5\" is not a number of seconds > 0 and <= 1"},
+      {{"--dt=nan"}, "--dt: \"nan\" is not a number of seconds > 0 and <= 1"},
+      {{"--dt=inf"}, "--dt: \"inf\" is not a number of seconds > 0 and <= 1"},
+      {{"--dt=0.1s"}, "--dt: \"0.1s\" is not a number of seconds > 0 and <= 1"},
+      {{"--seed", "4294967296"}, "--seed: \"4294967296\" is not a whole number from 0 to 4294967295"},
+      {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 4294967295"},
+      {{"--lang", "fr"}, "--lang: \"fr\" is not one of zh, en"},
+      {{"--lang=ZH"}, "--lang: \"ZH\" is not one of zh, en"},
+      {{"--lang", "zh|en"}, "--lang: \"zh|en\" is not one of zh, en"},
+      {{"--lang"}, "--lang needs a value"},
+      {{"--scene="}, "--scene needs a value"},
+      {{"--device-id"}, "--device-id needs a value"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--assets", "--scene", "x"}, "--assets needs a value"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--headless", "--frames", "10", "--bogus"}, "unknown flag \"--bogus\""},
+  };
+  for (const BadCase& c : cases) {
+    std::string line;
+    for (std::string_view arg : c.args) line += std::string(arg) + " ";
+    ParseResult result = parse(c.args);
+    EXPECT_FALSE(result.ok()) << line;
+    EXPECT_EQ(result.error, c.error) << line;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << line;
+    EXPECT_TRUE(sameOptions(result.options, Options{})) << line;
+  }
+}
+
+TEST(Options, HelpListsEveryFlagOnItsOwnLine) {
+  std::string help = helpText();
+  for (const char* flag : {"--help", "--headless", "--frames N", "--dt SECONDS", "--scene NAME",
+                           "--data-dir DIR", "--assets DIR", "--seed N", "--lang zh|en",
+                           "--device-id TEXT", "--dump-tree"}) {
+    std::size_t at = help.find(std::string("\n  ") + flag + " ");
+    EXPECT_NE(at, std::string::npos) << flag;
+  }
+  EXPECT_EQ(help.back(), '\n');
+  // Every description starts in the same column, after a gap of at least two spaces.
+  std::size_t column = std::string::npos;
+  for (std::size_t start = help.find("\n  --"); start != std::string::npos;
+       start = help.find("\n  --", start + 1)) {
+    std::size_t lineStart = start + 1;
+    std::size_t gap = help.find("  ", lineStart + 2);
+    std::size_t offset = help.find_first_not_of(' ', gap) - lineStart;
+    if (column == std::string::npos) column = offset;
+    EXPECT_EQ(offset, column) << help.substr(lineStart, help.find('\n', lineStart) - lineStart);
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+// Shared pieces of the save tests: a temporary data folder and a sample record with its JSON.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kelto/save/game_save.h"
+
+namespace save_test {
+
+// A unique folder under the system's temporary folder, removed with everything in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelto-save-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::string kFreshJson =
+    R"({"_playerId":"","_noAds":false,"_playerLog":{"logDate":"","logTimes":0,"claimDate":"",)"
+    R"("claimTimes":0,"ultraRewardClaimHistories":[]},"prefs":[],"items":[],"achievements":[]})";
+
+// A record with entries in every list, added in an order that is not sorted.
+inline KeltoKit::GameSave::GameSave makeSampleSave() {
+  KeltoKit::GameSave::GameSave save;
+  save.setPlayerId("dev-1\"x");
+  save.setNoAds(true);
+  KeltoKit::GameSave::PlayerLog& log = save.GetPlayerLog();
+  log.logDate = "2026-12-22";
+  log.logTimes = 3;
+  log.claimDate = "2026-12-21";
+  log.claimTimes = 2;
+  log.ultraRewardClaimHistories.push_back({true, "cars", "car-7", -1});
+  log.ultraRewardClaimHistories.push_back({false, "", "", 4});
+  save.GetUserPref("level-0-0", -1.0f);
+  save.GetUserPref("currency-0", 0.0f).value = 150.5f;
+  save.GetUserPref("category-0", 0.1f);
+  KeltoKit::GameSave::ItemSave& car = save.GetItemSave("car-7");
+  car.active = true;
+  car.level = 3;
+  car.unlocked = true;
+  car.notable = false;
+  save.GetItemSave("金币");
+  KeltoKit::GameSave::AchievementSave& win = save.GetAchievementSave("first-win");
+  win.progress = 1;
+  win.unlocks = 2;
+  win.claims = 3;
+  return save;
+}
+
+inline const std::string kSampleJson =
+    R"({"_playerId":"dev-1\"x","_noAds":true,"_playerLog":{"logDate":"2026-12-22","logTimes":3,)"
+    R"("claimDate":"2026-12-21","claimTimes":2,"ultraRewardClaimHistories":[)"
+    R"({"isShopItem":true,"shopCategoryName":"cars","shopItemId":"car-7","customizeItemIndex":-1},)"
+    R"({"isShopItem":false,"shopCategoryName":"","shopItemId":"","customizeItemIndex":4}]},)"
+    R"("prefs":[{"key":"level-0-0","value":-1.0},{"key":"currency-0","value":150.5},)"
+    R"({"key":"category-0","value":0.1}],)"
+    R"("items":[{"id":"car-7","active":true,"level":3,"unlocked":true,"notable":false},)"
+    R"({"id":"金币","active":false,"level":1,"unlocked":false,"notable":true}],)"
+    R"("achievements":[{"id":"first-win","progress":1,"unlocks":2,"claims":3}]})";
+
+}  // namespace save_test
