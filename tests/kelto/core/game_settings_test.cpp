@@ -1,0 +1,150 @@
+#include "kelto/core/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace KeltoKit::Manager {
+namespace {
+
+class GameSettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("kelto-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "settings");
+    std::filesystem::create_directories(root_ / "templates");
+    std::filesystem::create_directories(root_ / "sprites");
+    std::ofstream(root_ / "sprites" / "coin.png") << "png";
+    std::ofstream(root_ / "templates" / "Dialog.json") << R"({"name": "Dialog"})";
+    std::ofstream(root_ / "templates" / "Level1.json") << R"({"name": "Level1"})";
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::shared_ptr<GameSettings> load(const std::string& json) {
+    std::ofstream(root_ / "settings" / "KeltoSettings.json") << json;
+    // Fresh each time: the cache would answer the first file. Templates live as long as it.
+    resources_.emplace(root_);
+    return resources_->loadRecord<GameSettings>("settings/KeltoSettings.json");
+  }
+
+  std::filesystem::path root_;
+  std::optional<engine::Resources> resources_;
+};
+
+TEST_F(GameSettingsFile, MissingFieldsKeepTheDefaults) {
+  auto settings = load("{}");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->mainSceneName, "Main");
+  EXPECT_EQ(settings->gameSceneName, "Game");
+  EXPECT_EQ(settings->adsHostZhUrl, settings->adsHostEnUrl);
+  EXPECT_FALSE(settings->adsHostZhUrl.empty());
+  EXPECT_EQ(settings->spreadHostZhUrl, settings->spreadHostEnUrl);
+  EXPECT_TRUE(settings->gameCategory.empty());
+  EXPECT_FALSE(settings->confirmUnlockLevelScreenTemplate);
+}
+
+TEST_F(GameSettingsFile, ReadsEveryKindOfField) {
+  auto settings = load(R"({
+    "gameId": "crossing", "mainSceneName": "Menu", "adsChannel": "desktop",
+    "confirmUnlockLevelScreenTemplate": {"asset": "templates/Dialog.json"},
+    "gameCategory": [{"categoryName": "City", "levelObjects": [{"asset": "templates/Level1.json"}],
+                      "levelUnlockStep": 3, "unlimitLevel": true}],
+    "switchers": [{"type": "DEBUG", "value": true}, {"type": 1, "value": true}],
+    "currencies": [{"name": "coin", "icon": "sprites/coin.png"}, {"name": "key", "icon": null}],
+    "dailyRewardSetting": {"rewardCurrencies": [{"currencyIndex": 0, "count": 100}]},
+    "spinWheelSetting": {"rewardCurrencies": [{"currencyIndex": 1, "count": 2, "weight": 30}]},
+    "marketInfo": {"marketId": "store", "marketPackage": "com.store"}
+  })");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->mainSceneName, "Menu");
+  ASSERT_TRUE(settings->confirmUnlockLevelScreenTemplate);
+  EXPECT_EQ(settings->confirmUnlockLevelScreenTemplate->name(), "Dialog");
+  ASSERT_EQ(settings->gameCategory.size(), 1u);
+  EXPECT_EQ(settings->gameCategory[0].levelUnlockStep, 3);
+  EXPECT_TRUE(settings->gameCategory[0].unlimitLevel);
+  ASSERT_EQ(settings->gameCategory[0].levelObjects.size(), 1u);
+  EXPECT_EQ(settings->gameCategory[0].levelObjects[0]->name(), "Level1");
+  ASSERT_EQ(settings->currencies.size(), 2u);
+  ASSERT_TRUE(settings->currencies[0].icon);
+  EXPECT_EQ(settings->currencies[0].icon->path, "sprites/coin.png");
+  EXPECT_FALSE(settings->currencies[1].icon);
+  EXPECT_EQ(settings->spinWheelSetting.rewardCurrencies.at(0).weight, 30);
+  EXPECT_EQ(settings->spinWheelSetting.rewardCurrencies.at(0).currencyIndex, 1);
+  EXPECT_EQ(settings->marketInfo.marketPackage, "com.store");
+
+  settings->Init();
+  EXPECT_TRUE(settings->IsSwitcherOn(SwitcherType::DEBUG));
+  EXPECT_TRUE(settings->IsSwitcherOn(SwitcherType::LIST));
+  EXPECT_FALSE(settings->IsSwitcherOn(SwitcherType::CATEGORY));
+}
+
+TEST_F(GameSettingsFile, BadFieldsFailTheWholeFileWithOneError) {
+  engine::LogCapture capture;
+  EXPECT_FALSE(load(R"({"gameCategory": [{"levelUnlockStep": "five"}]})"));
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "gameCategory[0].levelUnlockStep: expected a whole number"), 1);
+  EXPECT_FALSE(load(R"({"switchers": [{"type": "TURBO"}]})"));
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "\"TURBO\" is not a known name"), 1);
+  EXPECT_FALSE(load(R"({"currencies": [{"name": "coin", "icon": "sprites/missing.png"}]})"));
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "no asset file \"sprites/missing.png\""), 1);
+  EXPECT_FALSE(load(R"({"colour": 3})"));
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "no field \"colour\""), 1);
+}
+
+TEST(GameSettings, RepeatedSwitchTypeStopsInitAndKeepsEarlierEntries) {
+  GameSettings settings;
+  settings.switchers = {{SwitcherType::LIST, true}, {SwitcherType::DEBUG, false}, {SwitcherType::DEBUG, true},
+                        {SwitcherType::RATE, true}};
+  engine::LogCapture capture;
+  settings.Init();
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "DEBUG"), 1);
+  EXPECT_TRUE(settings.IsSwitcherOn(SwitcherType::LIST));
+  EXPECT_FALSE(settings.IsSwitcherOn(SwitcherType::DEBUG));  // the first DEBUG entry stays
+  EXPECT_FALSE(settings.IsSwitcherOn(SwitcherType::RATE));   // never reached
+}
+
+TEST(GameSettings, UnlistedSwitchIsOff) {
+  GameSettings settings;
+  settings.Init();
+  EXPECT_FALSE(settings.IsSwitcherOn(SwitcherType::DEBUG));
+  EXPECT_FALSE(settings.IsFeatureOn(SwitcherType::DEBUG));
+}
+
+struct DerivedSwitchCase {
+  SwitcherType type;
+  bool listedValue;  // what the switch list says
+  bool tableFilled;  // whether the shop / reward table has content
+};
+
+class DerivedSwitches : public ::testing::TestWithParam<DerivedSwitchCase> {};
+
+TEST_P(DerivedSwitches, FollowTheirTablesNotTheSwitchList) {
+  const DerivedSwitchCase& c = GetParam();
+  GameSettings settings;
+  settings.switchers = {{c.type, c.listedValue}};
+  if (c.tableFilled) {
+    settings.shopItems = {Shop::ItemCategory{"skins", nullptr}};
+    settings.dailyRewardSetting.rewardCurrencies = {RewardCurrency{0, 10}};
+    settings.spinWheelSetting.rewardCurrencies = {SpinRewardCurrency{{0, 10}, 5}};
+  }
+  settings.Init();
+  EXPECT_EQ(settings.IsFeatureOn(c.type), c.tableFilled);
+  EXPECT_EQ(settings.IsSwitcherOn(c.type), c.listedValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DerivedSwitches,
+                         ::testing::Values(DerivedSwitchCase{SwitcherType::DAILY_REWARD, true, false},
+                                           DerivedSwitchCase{SwitcherType::DAILY_REWARD, false, true},
+                                           DerivedSwitchCase{SwitcherType::SPIN_WHEEL, true, false},
+                                           DerivedSwitchCase{SwitcherType::SPIN_WHEEL, false, true},
+                                           DerivedSwitchCase{SwitcherType::SHOP, true, false},
+                                           DerivedSwitchCase{SwitcherType::SHOP, false, true}));
+
+}  // namespace
+}  // namespace KeltoKit::Manager
