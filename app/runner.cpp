@@ -1,5 +1,8 @@
 #include "app/runner.h"
 
+#include "app/desktop_host.h"
+#include "engine/host.h"
+
 #include <filesystem>
 #include <ostream>
 
@@ -50,9 +53,12 @@ int run(const Options& options, std::ostream& out) {
   engine::StoredSettings::setShared(&settings);
   KeltoKit::registerComponents();
 
+  DesktopHost host;
+  engine::setHost(&host);
   int status = 0;
   {
     engine::World world({.assetsRoot = assets});
+    world.addSystem(&host);
     std::string first = options.scene.empty() ? kBootScene : options.scene;
     if (!world.loadSceneNow(first)) {
       status = 1;
@@ -64,6 +70,7 @@ int run(const Options& options, std::ostream& out) {
       world.shutdown();
     }
   }
+  engine::setHost(nullptr);
   settings.save();
   engine::StoredSettings::setShared(nullptr);
   return status;

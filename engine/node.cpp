@@ -176,14 +176,15 @@ void Node::sendMessageUpwards(std::string_view name, const Value& argument, bool
 }
 
 void Node::broadcastMessage(std::string_view name, const Value& argument, bool requireReceiver) {
+  if (!deliverToSubtree(name, argument) && requireReceiver) reportUnhandled(*this, name);
+}
+
+bool Node::deliverToSubtree(std::string_view name, const Value& argument) {
   bool handled = deliver(name, argument);
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    Node& child = *children_[i];
-    if (!child.activeSelf_) continue;
-    child.broadcastMessage(name, argument, false);
-    handled = true;  // a child may have handled it; only the top level reports
-  }
-  if (!handled && requireReceiver) reportUnhandled(*this, name);
+  // By index: a handler may add children.
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->activeSelf_) handled = children_[i]->deliverToSubtree(name, argument) || handled;
+  return handled;
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ class Node final : public Object {
   friend class Component;
 
   bool deliver(std::string_view name, const Value& argument);
+  bool deliverToSubtree(std::string_view name, const Value& argument);
   void setWorldRecursive(World* world);
   std::unique_ptr<Node> detachFromParent();
   template <class Visit> void visitDepthFirst(bool includeInactive, Visit&& visit) const;

@@ -1,7 +1,7 @@
 #include "engine/reflection.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -13,7 +13,8 @@ namespace engine {
 std::string LoadContext::where() const {
   std::string text;
   for (const std::string& segment : path_) {
-    if (!text.empty() && segment.front() != '[') text += '.';
+    if (segment.empty()) continue;
+    if (!text.empty() && !segment.starts_with('[')) text += '.';
     text += segment;
   }
   return text.empty() ? "top level" : text;
@@ -82,14 +83,13 @@ void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Js
 void FieldCodec<Color>::read(Color& value, const Json& json, LoadContext& context) {
   if (json.is_string()) {
     std::string text = json.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    int consumed = 0;
-    bool ok = text.size() == 7 || text.size() == 9;
-    ok = ok && text[0] == '#' &&
-         std::sscanf(text.c_str() + 1, "%2x%2x%2x%n", &r, &g, &b, &consumed) == 3 && consumed == 6;
-    if (ok && text.size() == 9) ok = std::sscanf(text.c_str() + 7, "%2x", &a) == 1;
+    bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+              std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
     if (!ok) context.fail("\"" + text + "\" is not a colour like \"#rrggbb\" or \"#rrggbbaa\"");
-    value = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    auto channel = [&text](std::size_t at) {
+      return static_cast<float>(std::stoul(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    value = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
     return;
   }
   float rgba[4] = {1, 1, 1, 1};
@@ -186,6 +186,19 @@ std::optional<Node*> fromValue<Node*>(const Value& value) {
   if (auto* node = dynamic_cast<Node*>(object)) return node;
   return &static_cast<Component*>(object)->node();
 }
+
+template <>
+const char* argumentKind<bool>() { return "a bool"; }
+template <>
+const char* argumentKind<int>() { return "a whole number"; }
+template <>
+const char* argumentKind<float>() { return "a number"; }
+template <>
+const char* argumentKind<std::string>() { return "a text"; }
+template <>
+const char* argumentKind<Ref<Object>>() { return "an object"; }
+template <>
+const char* argumentKind<Node*>() { return "an object"; }
 
 std::string valueTypeName(const Value& value) {
   static const char* names[] = {"nothing", "a bool", "a whole number", "a number", "a text", "an object"};

@@ -246,7 +246,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(E& value, const Json& json, LoadContext& context) {
     const auto& names = EnumNames<E>::names;
     if (json.is_number_integer()) {
-      value = static_cast<E>(json.get<int>());
+      auto number = json.get<long long>();
+      if (number < 0 || number >= static_cast<long long>(names.size()))
+        context.fail(std::to_string(number) + " is not a known value (0 to " + std::to_string(names.size() - 1) + ")");
+      value = static_cast<E>(number);
       return;
     }
     if (!json.is_string()) context.fail("expected a name, found " + jsonTypeName(json));
@@ -451,6 +454,9 @@ class BaseField final : public FieldInfo {
 
 template <class A>
 std::optional<A> fromValue(const Value& value);
+// What an operation parameter of type A takes, in the words of valueTypeName ("a whole number").
+template <class A>
+const char* argumentKind();
 
 std::string valueTypeName(const Value& value);
 void reportBadArgument(Component& component, std::string_view operation, std::string_view wanted, const Value& value);
@@ -478,7 +484,7 @@ Reflection<C>& Reflection<C>::operation(std::string name, R (Owner::*function)(A
                             using A = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
                             std::optional<A> converted = detail::fromValue<A>(argument);
                             if (!converted) {
-                              detail::reportBadArgument(component, opName, typeid(A).name(), argument);
+                              detail::reportBadArgument(component, opName, detail::argumentKind<A>(), argument);
                               return;
                             }
                             (self.*function)(*converted);

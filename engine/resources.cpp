@@ -109,7 +109,7 @@ std::shared_ptr<void> Resources::loadRecordAsset(std::string_view assetPath, std
   SceneFile file(*this, std::string(assetPath));
   std::shared_ptr<void> record;
   try {
-    record = read(*json, file);
+    record = file.readRecord(*json, read);
   } catch (const LoadError& e) {
     log::error(std::string(assetPath) + ": " + e.what());
   }

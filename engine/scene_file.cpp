@@ -31,6 +31,12 @@ std::unique_ptr<Node> SceneFile::readTemplate(const Json& json) {
   return root;
 }
 
+std::shared_ptr<void> SceneFile::readRecord(const Json& json, const RecordReader& read) {
+  std::shared_ptr<void> record = read(json, *this);
+  resolveReferences();  // a record file has no nodes: any node reference in it fails here
+  return record;
+}
+
 void SceneFile::resolveReferences() {
   for (const auto& resolve : fixups_) resolve();
   fixups_.clear();
@@ -98,16 +104,16 @@ void SceneFile::readNodeKey(Node& node, const std::string& key, const Json& valu
 }
 
 void SceneFile::readComponent(Node& node, const Json& json) {
-  if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
-    fail("a component is an object with a \"type\" class name");
-  std::string type = json["type"].get<std::string>();
+  if (!json.is_object() || !json.contains("class") || !json["class"].is_string())
+    fail("a component is an object with a \"class\" name");
+  std::string type = json["class"].get<std::string>();
   const ClassInfo* info = ClassRegistry::shared().find(type);
   if (!info) fail("unknown component type \"" + type + "\"");
   Scope scope(*this, "(" + type + ")");
   std::unique_ptr<Component> component = info->create();
   void* object = info->objectOf(component.get());
   for (const auto& [key, value] : json.items()) {
-    if (key == "type") continue;
+    if (key == "class") continue;
     Scope fieldScope(*this, key);
     if (key == "enabled") {
       bool enabled = true;

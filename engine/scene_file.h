@@ -5,7 +5,7 @@
 //   {"name": "Panel", "tag": "Untagged", "layer": 5, "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z] (euler degrees), "scale": [x, y, z],
 //    "template": "templates/Button.json"  (start from a copy of that template),
-//    "components": [{"type": "ClassName", "enabled": true, "<field>": value, ...}],
+//    "components": [{"class": "ClassName", "enabled": true, "<field>": value, ...}],
 //    "children": [node, ...]}
 // with every key optional. Field values follow the field's type; references are
 // {"ref": "Root/Child/Path"} (plus "component": "ClassName") or {"asset": "path"}.
@@ -25,9 +25,10 @@ class SceneFile final : public LoadContext {
  public:
   SceneFile(Resources& resources, std::string assetPath) : resources_(resources), assetPath_(std::move(assetPath)) {}
 
-  // Both throw LoadError; nothing of the file is kept then.
+  // All throw LoadError; nothing of the file is kept then.
   std::vector<std::unique_ptr<Node>> readScene(const Json& json);
   std::unique_ptr<Node> readTemplate(const Json& json);
+  std::shared_ptr<void> readRecord(const Json& json, const RecordReader& read);
 
   void resolveLater(std::function<void()> resolve) override { fixups_.push_back(std::move(resolve)); }
   Node* findNode(std::string_view path) override;

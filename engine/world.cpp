@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -47,7 +48,7 @@ World* World::current_ = nullptr;
 namespace detail {
 double scaledNow() { return World::current() ? World::current()->time().time : 0; }
 double realNow() { return World::current() ? World::current()->time().unscaledTime : 0; }
-std::int64_t frameNow() { return World::current() ? World::current()->time().frameCount : 0; }
+std::int64_t frameNow() { return World::current() ? World::current()->frameIndex() : 0; }
 }  // namespace detail
 
 World::World(WorldSettings settings) : resources_(std::make_unique<Resources>(settings.assetsRoot)) {
@@ -75,6 +76,31 @@ Node* World::instantiate(const Node& original, Node* parent) {
   return adopt(std::move(copy), parent);
 }
 
+namespace {
+template <class Visit>
+void forSubtree(Node& node, Visit&& visit) {
+  visit(node);
+  for (std::size_t i = 0; i < node.childCount(); ++i) forSubtree(*node.child(i), visit);
+}
+}  // namespace
+
+// The copy leaves out components of unregistered classes, so positions can differ: the match is
+// the copy with the same rank among the components of the same class.
+Component* World::copyOfComponent(const Component& original, const Node& copy) {
+  const Node& node = original.node();
+  const std::type_info& type = typeid(original);
+  std::size_t rank = 0;
+  for (std::size_t i = 0; node.component(i) != &original; ++i)
+    if (typeid(*node.component(i)) == type) ++rank;
+  for (std::size_t i = 0; i < copy.componentCount(); ++i) {
+    Component* candidate = copy.component(i);
+    if (typeid(*candidate) != type) continue;
+    if (rank == 0) return candidate;
+    --rank;
+  }
+  return nullptr;
+}
+
 Node* World::adopt(std::unique_ptr<Node> root, Node* parent) {
   if (parent && parent->world_ != this) {
     log::error("cannot place \"" + root->name() + "\" under \"" + parent->name() + "\": that node is not in the world");
@@ -83,6 +109,8 @@ Node* World::adopt(std::unique_ptr<Node> root, Node* parent) {
   Node* node = root.get();
   node->setWorldRecursive(this);
   node->parent_ = parent;
+  // A tree joining one being destroyed dies with it, so it must not wake first.
+  if (parent && parent->retiring_) forSubtree(*node, [](Node& n) { n.retiring_ = true; });
   if (parent) {
     parent->children_.push_back(std::move(root));
   } else {
@@ -91,14 +119,6 @@ Node* World::adopt(std::unique_ptr<Node> root, Node* parent) {
   refreshSubtree(*node);
   return node;
 }
-
-namespace {
-template <class Visit>
-void forSubtree(Node& node, Visit&& visit) {
-  visit(node);
-  for (std::size_t i = 0; i < node.childCount(); ++i) forSubtree(*node.child(i), visit);
-}
-}  // namespace
 
 void World::destroy(Node* node) {
   if (!node || node->destroyRequested()) return;
@@ -253,6 +273,7 @@ void World::compactStepLists() {
 // ---- frame -----------------------------------------------------------------------------------
 
 void World::step(float realSeconds) {
+  inFrame_ = true;
   time_.unscaledDeltaTime = realSeconds;
   time_.unscaledTime += realSeconds;
   time_.deltaTime = std::min(realSeconds, time_.maximumDeltaTime) * time_.timeScale;
@@ -274,6 +295,7 @@ void World::step(float realSeconds) {
   if (stepListsDirty_) compactStepLists();
   applyPendingScene();
   ++time_.frameCount;
+  inFrame_ = false;
 }
 
 void World::runStarts() {
@@ -495,8 +517,10 @@ void World::removeSceneLoaded(int token) {
 CoroutineId World::startCoroutine(Component& owner, Task task) {
   Task::Handle handle = task.release();
   if (!handle) return 0;
-  if (!owner.isActiveAndEnabled() && !(owner.node_->world_ == this && owner.node_->activeInHierarchy())) {
-    log::error("cannot start a task on " + owner.describe() + ": its node is inactive");
+  // A disabled component may run tasks; a node being destroyed may not (they would outlive it).
+  const Node& node = *owner.node_;
+  if (node.world_ != this || node.retiring_ || !node.activeInHierarchy()) {
+    log::error("cannot start a task on " + owner.describe() + ": its node is inactive or being destroyed");
     handle.destroy();
     return 0;
   }
@@ -528,21 +552,34 @@ void World::resume(std::size_t index) {
   Task::promise_type& promise = root.promise();
   promise.wait = {};
   promise.leaf.resume();
-  if (promise.error) {
-    std::string description;
-    try {
-      std::rethrow_exception(std::exchange(promise.error, {}));
-    } catch (const std::exception& e) {
-      description = e.what();
-    } catch (...) {
-      description = "unknown exception";
-    }
-    Component* stillThere = routines_[index].owner.get();
-    log::error("exception in a task of " + (stillThere ? stillThere->describe() : std::string("a destroyed component")) +
-               ": " + description);
-    routines_[index].stopped = true;
-  }
+  if (promise.error) failRoutine(index, std::exchange(promise.error, {}));
   if (root.done()) routines_[index].stopped = true;
+}
+
+bool World::conditionHolds(std::size_t index) {
+  const std::function<bool()>& condition = routines_[index].root.promise().wait.condition;
+  if (!condition) return false;
+  try {
+    return condition();
+  } catch (...) {
+    failRoutine(index, std::current_exception());
+    return false;
+  }
+}
+
+void World::failRoutine(std::size_t index, std::exception_ptr error) {
+  std::string description;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    description = e.what();
+  } catch (...) {
+    description = "unknown exception";
+  }
+  Component* owner = routines_[index].owner.get();
+  log::error("exception in a task of " + (owner ? owner->describe() : std::string("a destroyed component")) + ": " +
+             description);
+  routines_[index].stopped = true;
 }
 
 void World::resumeRoutines(bool endOfFrame) {
@@ -557,7 +594,7 @@ void World::resumeRoutines(bool endOfFrame) {
       case Task::WaitKind::NextFrame: ready = !endOfFrame && later; break;
       case Task::WaitKind::Seconds: ready = !endOfFrame && later && time_.time >= wait.until; break;
       case Task::WaitKind::Realtime: ready = !endOfFrame && later && time_.unscaledTime >= wait.until; break;
-      case Task::WaitKind::Until: ready = !endOfFrame && later && wait.condition && wait.condition(); break;
+      case Task::WaitKind::Until: ready = !endOfFrame && later && conditionHolds(i); break;
       case Task::WaitKind::None:
       case Task::WaitKind::Child: break;
     }

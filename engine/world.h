@@ -44,6 +44,9 @@ class World {
   Resources& resources() { return *resources_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // The frame being stepped, counted from 0; between frames, the one that just ended (-1 before
+  // the first). Work done between frames (the boot scene's Awake) belongs to the frame before.
+  std::int64_t frameIndex() const { return inFrame_ ? time_.frameCount : time_.frameCount - 1; }
 
   // ---- nodes
   Node* createNode(std::string name, Node* parent = nullptr);
@@ -121,6 +124,8 @@ class World {
   void runScheduledCalls();
   void resumeRoutines(bool endOfFrame);
   void resume(std::size_t index);
+  bool conditionHolds(std::size_t index);
+  void failRoutine(std::size_t index, std::exception_ptr error);
   void compactRoutines();
   void destroyQueued();
   void destroyNow(Node& node);
@@ -134,6 +139,7 @@ class World {
   void addToStepLists(Component& component);
   void removeFromStepLists(Component& component);
   template <class Call> void guarded(Component& component, const char* hook, Call&& call);
+  static Component* copyOfComponent(const Component& original, const Node& copy);
 
   static World* current_;
 
@@ -157,16 +163,13 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
 };
 
 template <class T>
 T* World::instantiate(const T& original, Node* parent) {
-  // The copy of the original's node holds the copy of the component at the same position.
-  const Node& node = original.node();
-  std::size_t index = 0;
-  while (node.component(index) != &original) ++index;
-  Node* copy = instantiate(node, parent);
-  return static_cast<T*>(copy->component(index));
+  Node* copy = instantiate(original.node(), parent);
+  return static_cast<T*>(copyOfComponent(original, *copy));
 }
 
 template <class T>

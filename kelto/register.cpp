@@ -1,9 +1,27 @@
 #include "kelto/register.h"
 
 #include "engine/reflection.h"
+#include "kelto/analytics/analytics_manager.h"
+#include "kelto/bridge/services_manager.h"
+#include "kelto/core/dummy_game.h"
+#include "kelto/core/dummy_main.h"
+#include "kelto/core/game_switcher.h"
+#include "kelto/core/kelto_manager.h"
+#include "kelto/save/game_save_manager.h"
+#include "kelto/utils/prefs_manager.h"
 
 namespace KeltoKit {
 
-void registerComponents() {}
+void registerComponents() {
+  using engine::registerComponent;
+  registerComponent<Manager::KeltoManager>("KeltoManager");
+  registerComponent<Manager::GameSwitcher>("GameSwitcher");
+  registerComponent<DummyMain>("DummyMain");
+  registerComponent<DummyGame>("DummyGame");
+  registerComponent<GameSave::GameSaveManager>("GameSaveManager");
+  registerComponent<Utils::PrefsManager>("PrefsManager");
+  registerComponent<Analytics::AnalyticsManager>("AnalyticsManager");
+  registerComponent<Bridge::ServicesManager>("ServicesManager");
+}
 
 }  // namespace KeltoKit

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev
   libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libfontconfig-dev fonts-wqy-microhei xvfb xauth
+  libfontconfig-dev fonts-wqy-microhei xvfb xauth openssl
 )
 
 missing=()

@@ -1,0 +1,327 @@
+#include "kelto/core/kelto_manager.h"
+
+#include "engine/format.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "engine/stored_settings.h"
+#include "engine/world.h"
+#include "kelto/analytics/analytics_manager.h"
+#include "kelto/bridge/kelto_utils.h"
+#include "kelto/core/constants.h"
+#include "kelto/core/game_event.h"
+#include "kelto/save/game_save_manager.h"
+#include "kelto/ui/screen_interfaces.h"
+
+namespace KeltoKit::Manager {
+
+using GameSave::UserPref;
+
+GameSave::GameSaveManager* KeltoManager::gameSaveManager() { return s_gameSaveManager.get(); }
+Analytics::AnalyticsManager* KeltoManager::analyticsManager() { return s_analyticsManager.get(); }
+engine::Node* KeltoManager::adsManagerNode() { return s_adsManagerNode.get(); }
+
+void KeltoManager::Reflect(engine::Reflection<KeltoManager>& r) {
+  r.field("gameSettings", &KeltoManager::gameSettings)
+      .field("UICanvas", &KeltoManager::UICanvas)
+      .operation("ScreenDismissed", &KeltoManager::ScreenDismissed)
+      .operation("RateUs", &KeltoManager::RateUs);
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void KeltoManager::Awake() {
+  if (!gameSettings) LogError("Please assign KeltoSettings...");
+  if (!registerOrRetire()) return;
+  world()->keepAcrossScenes(&node());
+  if (gameSettings) gameSettings->Init();
+  _category = 0;
+  _level = 0;
+}
+
+void KeltoManager::Start() {
+  engine::Node& self = node();
+  // The ads manager component joins this node when ads land; the host already addresses it.
+  s_adsManagerNode = world()->createNode("AdsManager", &self);
+  s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();
+  s_gameSaveManager = self.addComponent<GameSave::GameSaveManager>();
+  countLaunch();
+  if (!mainScene().empty()) world()->loadScene(mainScene());
+  if (engine::Host* activity = Bridge::KeltoUtils::GetAndroidJavaObject()) activity->call("removeSlash");
+}
+
+void KeltoManager::countLaunch() {
+  engine::StoredSettings& store = engine::StoredSettings::shared();
+  int playTimes = store.getInt(Constants::PREF_KEY_PLAY_TIMES, 1);
+  if (auto* analytics = analyticsManager())
+    analytics->CustomEvent("playTimes", {{"playTimes", std::to_string(playTimes)}});
+  store.setInt(Constants::PREF_KEY_PLAY_TIMES, playTimes + 1);
+  store.save();
+}
+
+void KeltoManager::OnEnable() {
+  if (instance() != this) return;  // a duplicate waiting for its node to go
+  GameEvent::CategorySelected.add(this, &KeltoManager::OnCategorySelected);
+  GameEvent::LevelSelected.add(this, &KeltoManager::OnLevelSelected);
+  GameEvent::LevelBegin.add(this, &KeltoManager::OnLevelBegin);
+  GameEvent::LevelComplete.add(this, &KeltoManager::OnLevelComplete);
+  GameEvent::LevelFail.add(this, &KeltoManager::OnLevelFail);
+}
+
+void KeltoManager::OnDisable() {
+  GameEvent::CategorySelected.remove(this, &KeltoManager::OnCategorySelected);
+  GameEvent::LevelSelected.remove(this, &KeltoManager::OnLevelSelected);
+  GameEvent::LevelBegin.remove(this, &KeltoManager::OnLevelBegin);
+  GameEvent::LevelComplete.remove(this, &KeltoManager::OnLevelComplete);
+  GameEvent::LevelFail.remove(this, &KeltoManager::OnLevelFail);
+}
+
+// The timer runs on game time, so it pauses with the game and may end slightly below 0.
+void KeltoManager::FixedUpdate() {
+  if (_noAdsTimer > 0) _noAdsTimer -= time().fixedDeltaTime;
+}
+
+void KeltoManager::OnLevelBegin() {
+  if (auto* analytics = analyticsManager()) analytics->MissionBegin(GetCurrentLevelName());
+}
+
+void KeltoManager::OnLevelComplete() {
+  if (auto* analytics = analyticsManager()) analytics->MissionComplete(GetCurrentLevelName());
+}
+
+void KeltoManager::OnLevelFail(const std::string& reason) {
+  if (auto* analytics = analyticsManager()) analytics->MissionFail(GetCurrentLevelName(), reason);
+}
+
+// ---- properties ------------------------------------------------------------------------------
+
+bool KeltoManager::noAds() const {
+  auto* save = gameSaveManager();
+  return save && save->noAds();
+}
+
+std::string KeltoManager::gameId() const { return gameSettings ? gameSettings->gameId : std::string(); }
+std::string KeltoManager::mainScene() const { return gameSettings ? gameSettings->mainSceneName : std::string(); }
+std::string KeltoManager::gameScene() const { return gameSettings ? gameSettings->gameSceneName : std::string(); }
+std::string KeltoManager::adsChannel() const { return gameSettings ? gameSettings->adsChannel : std::string(); }
+const Spread::MarketInfo* KeltoManager::marketInfo() const { return gameSettings ? &gameSettings->marketInfo : nullptr; }
+const std::vector<CategoryInfo>* KeltoManager::gameCategory() const {
+  return gameSettings ? &gameSettings->gameCategory : nullptr;
+}
+const std::vector<Currency>* KeltoManager::currencies() const {
+  return gameSettings ? &gameSettings->currencies : nullptr;
+}
+const std::vector<Shop::ItemCategory>* KeltoManager::shopItems() const {
+  return gameSettings ? &gameSettings->shopItems : nullptr;
+}
+
+bool KeltoManager::hasDailyRewardClaimed() const {
+  auto* save = gameSaveManager();
+  return save && save->GetPlayerLog().hasClaimed();
+}
+
+bool KeltoManager::canNotifyDailyReward() {
+  if (hasDailyRewardClaimed() || _hasDailyRewardNotified) return false;
+  _hasDailyRewardNotified = true;
+  return true;
+}
+
+bool KeltoManager::hasNotifySpinWheelKeys() const { return GetCurrency(1) > 0; }
+
+bool KeltoManager::canNotifySpinWheel() {
+  if (!gameSaveManager() || GetCurrency(1) < 1 || _hasSpinWheelNotified) return false;
+  _hasSpinWheelNotified = true;
+  return true;
+}
+
+bool KeltoManager::canNotifyRemoveAds() {
+  if (noAds() || _noAdsTimer > 0 || _hasRemoveAdsNotified) return false;
+  _hasRemoveAdsNotified = true;
+  return true;
+}
+
+// ---- levels and currencies -------------------------------------------------------------------
+
+bool KeltoManager::IsOn(SwitcherType type) const { return gameSettings && gameSettings->IsFeatureOn(type); }
+
+std::string KeltoManager::GetLevelName(int categoryIndex, int levelIndex) const {
+  return engine::format(Constants::SAVE_FORMAT_LEVEL, categoryIndex, levelIndex);
+}
+
+UserPref* KeltoManager::GetLevelSave(int index) const {
+  auto* save = gameSaveManager();
+  return save ? &save->GetUserPref(GetLevelName(_category, index), -1) : nullptr;
+}
+
+void KeltoManager::CompleteLevel(int value) {
+  UserPref* entry = GetLevelSave(_level);
+  if (!entry || entry->value >= static_cast<float>(value)) return;
+  entry->value = static_cast<float>(value);
+  gameSaveManager()->SaveData();
+}
+
+const CategoryInfo* KeltoManager::currentCategory() const {
+  if (!gameSettings || _category < 0 || _category >= static_cast<int>(gameSettings->gameCategory.size())) return nullptr;
+  return &gameSettings->gameCategory[static_cast<std::size_t>(_category)];
+}
+
+UserPref* KeltoManager::GetUnlockProgress() const {
+  auto* save = gameSaveManager();
+  if (!save) return nullptr;
+  return &save->GetUserPref(engine::format(Constants::SAVE_FORMAT_CATEGORY_UNLOCK_PROGRESS, _category), 0);
+}
+
+bool KeltoManager::IsLevelLocked(int levelIndex) const {
+  UserPref* progress = GetUnlockProgress();
+  const CategoryInfo* info = currentCategory();
+  if (!progress) return false;
+  if (!info) {
+    LogError("IsLevelLocked: no category " + std::to_string(_category) + " in the settings");
+    return false;
+  }
+  int step = info->levelUnlockStep;
+  if (levelIndex == 0 || step < 1 || levelIndex % step != 0) return false;
+  return progress->value < static_cast<float>(levelIndex / step);
+}
+
+void KeltoManager::FindNextLevel() {
+  if (!gameSettings) return;
+  const auto& categories = gameSettings->gameCategory;
+  for (int c = 0; c < static_cast<int>(categories.size()); ++c) {
+    _category = c;
+    for (int l = 0; l < static_cast<int>(categories[static_cast<std::size_t>(c)].levelObjects.size()); ++l) {
+      _level = l;
+      UserPref* entry = GetLevelSave(l);
+      if (entry && entry->value != 1.0f) return;
+    }
+  }
+}
+
+bool KeltoManager::HasNextLevel() const {
+  const CategoryInfo* info = currentCategory();
+  if (!info) return false;
+  return info->unlimitLevel || _level + 1 < static_cast<int>(info->levelObjects.size());
+}
+
+UserPref* KeltoManager::GetCurrencySave(int index) const {
+  auto* save = gameSaveManager();
+  return save ? &save->GetUserPref(engine::format(Constants::SAVE_FORMAT_CURRENCY, index), 0) : nullptr;
+}
+
+int KeltoManager::GetCurrency(int index) const {
+  UserPref* entry = GetCurrencySave(index);
+  return entry ? static_cast<int>(entry->value) : 0;
+}
+
+void KeltoManager::UpdateCurrency(int cost, int index) {
+  UserPref* entry = GetCurrencySave(index);
+  if (!entry) return;
+  entry->value += static_cast<float>(cost);
+  GameEvent::CurrencyUpdated(static_cast<int>(entry->value), index);
+}
+
+// ---- dialogs and screens ---------------------------------------------------------------------
+
+engine::Node* KeltoManager::createScreen(const engine::Ref<engine::Node>& screenTemplate) {
+  if (!screenTemplate) {
+    LogError("KeltoManager: the settings have no template for this screen");
+    return nullptr;
+  }
+  return world()->instantiate(*screenTemplate, UICanvas.get());
+}
+
+void KeltoManager::confirm(const engine::Ref<engine::Node>& dialogTemplate, std::function<void(bool)> effect,
+                           ConfirmCallback callback) {
+  if (isConfirmScreenShowing) return;
+  engine::Node* dialog = createScreen(dialogTemplate);
+  auto* confirmDialog = dialog ? dialog->getComponentInChildren<UI::IConfirmDialog>(true) : nullptr;
+  if (!confirmDialog) {
+    LogError("KeltoManager: the confirmation template has no confirmation dialog");
+    return;
+  }
+  isConfirmScreenShowing = true;
+  engine::Ref<KeltoManager> self(this);
+  confirmDialog->Setup([self, effect = std::move(effect), callback = std::move(callback)](bool confirmed) {
+    if (!self) return;
+    if (confirmed && effect) effect(confirmed);
+    if (callback) callback(confirmed);
+    self->isConfirmScreenShowing = false;
+  });
+}
+
+void KeltoManager::ConfirmSpinWheel(ConfirmCallback callback) {
+  if (!gameSettings) return;
+  confirm(gameSettings->confirmSpinWheelScreenTemplate, nullptr, std::move(callback));
+}
+
+void KeltoManager::ConfirmUnlockLevel(ConfirmCallback callback) {
+  if (!gameSettings) return;
+  confirm(gameSettings->confirmUnlockLevelScreenTemplate, [this](bool) {
+    if (UserPref* progress = GetUnlockProgress()) progress->value += 1;
+  }, std::move(callback));
+}
+
+void KeltoManager::ConfirmRemoveAds(ConfirmCallback callback) {
+  if (!gameSettings) return;
+  confirm(gameSettings->confirmRemoveAdsScreenTemplate, [this](bool) {
+    if (_noAdsTimer < 0) _noAdsTimer = 0;
+    _noAdsTimer += Constants::NoAdsWithVideoDuration;
+  }, std::move(callback));
+}
+
+void KeltoManager::ShowDailyReward(std::function<void()> callback) {
+  if (isDailyRewardShowing || !gameSettings) return;
+  engine::Node* screen = createScreen(gameSettings->dailyRewardScreenTemplate);
+  auto* daily = screen ? screen->getComponentInChildren<UI::IDailyRewardScreen>(true) : nullptr;
+  if (!daily) return;
+  isDailyRewardShowing = true;
+  daily->Open(std::move(callback));
+}
+
+void KeltoManager::ShowSpinWheel(std::function<void()> callback) {
+  if (isSpinWheelShowing || !gameSettings) return;
+  engine::Node* screen = createScreen(gameSettings->spinWheelScreenTemplate);
+  auto* wheel = screen ? screen->getComponentInChildren<UI::ISpinWheelScreen>(true) : nullptr;
+  if (!wheel) return;
+  isSpinWheelShowing = true;
+  wheel->Open(std::move(callback));
+}
+
+void KeltoManager::ShowRewardScreen(std::shared_ptr<const engine::Sprite> awardIcon, int awardCount,
+                                    std::function<void()> callback) {
+  if (isRewardScreenShowing || !gameSettings) return;
+  engine::Node* screen = createScreen(gameSettings->rewardScreenTemplate);
+  auto* reward = screen ? screen->getComponentInChildren<UI::IRewardScreen>(true) : nullptr;
+  if (!reward) return;
+  isRewardScreenShowing = true;
+  reward->ShowReward(awardIcon, awardCount, awardIcon, std::move(callback));
+}
+
+void KeltoManager::ShowRewardScreen(int currencyIndex, int count, std::function<void()> callback) {
+  if (isRewardScreenShowing || !gameSettings) return;
+  engine::Node* screen = createScreen(gameSettings->rewardScreenTemplate);
+  auto* reward = screen ? screen->getComponentInChildren<UI::IRewardScreen>(true) : nullptr;
+  if (!reward) return;
+  isRewardScreenShowing = true;
+  reward->ShowReward(currencyIndex, count, std::move(callback));
+}
+
+void KeltoManager::ScreenDismissed(engine::Ref<engine::Object> screen) {
+  engine::Object* object = screen.get();
+  if (dynamic_cast<UI::IDailyRewardScreen*>(object)) {
+    isDailyRewardShowing = false;
+  } else if (dynamic_cast<UI::IRewardScreen*>(object)) {
+    isRewardScreenShowing = false;
+  } else if (dynamic_cast<UI::ISpinWheelScreen*>(object)) {
+    isSpinWheelShowing = false;
+  }
+}
+
+// ---- log -------------------------------------------------------------------------------------
+
+void KeltoManager::Log(const std::string& text) const {
+  if (gameSettings && gameSettings->IsSwitcherOn(SwitcherType::DEBUG)) engine::log::info(text);
+}
+
+void KeltoManager::LogError(const std::string& text) const { engine::log::error(text); }
+
+}  // namespace KeltoKit::Manager

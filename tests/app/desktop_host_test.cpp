@@ -1,0 +1,143 @@
+#include "app/desktop_host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/device.h"
+#include "engine/log.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "desktop_host_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    engine::setPersistentDataPath(folder / "data");
+  }
+  void TearDown() override {
+    engine::setPersistentDataPath({});
+    std::filesystem::remove_all(folder);
+  }
+
+  std::filesystem::path analyticsFile() const { return folder / "data" / "host-analytics.jsonl"; }
+
+  // Each line of the analytics file, parsed.
+  std::vector<json> analyticsLines() const {
+    std::vector<json> lines;
+    std::ifstream in(analyticsFile());
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+
+  std::filesystem::path folder;
+};
+
+void callWith(engine::Host& host, std::string_view method, std::vector<engine::HostArgument> arguments) {
+  host.call(method, arguments);
+}
+
+TEST_F(DesktopHostTest, WritesEachAnalyticsCallAsOneJsonLine) {
+  DesktopHost host;
+  EXPECT_EQ(host.analyticsPath(), analyticsFile());
+  callWith(host, "missionBegin", {std::string("Level 1")});
+  callWith(host, "missionComplete", {std::string("Level 1")});
+  callWith(host, "missionFail", {std::string("Level 2"), std::string("train")});
+  callWith(host, "customEvent", {std::string("adsShow"), std::string(R"({"eventData":[]})")});
+  callWith(host, "missionBegin", {7});
+
+  // Read while the host is alive: every line is flushed as it is written.
+  const std::vector<json> expected = {
+      {{"method", "missionBegin"}, {"args", json::array({"Level 1"})}},
+      {{"method", "missionComplete"}, {"args", json::array({"Level 1"})}},
+      {{"method", "missionFail"}, {"args", json::array({"Level 2", "train"})}},
+      {{"method", "customEvent"}, {"args", {"adsShow", R"({"eventData":[]})"}}},
+      {{"method", "missionBegin"}, {"args", json::array({7})}},
+  };
+  EXPECT_EQ(analyticsLines(), expected);
+}
+
+TEST_F(DesktopHostTest, LineKeepsMethodBeforeArgs) {
+  DesktopHost host;
+  callWith(host, "missionFail", {std::string("Level 2"), 3});
+  std::ifstream in(analyticsFile());
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, R"({"method":"missionFail","args":["Level 2",3]})");
+}
+
+TEST_F(DesktopHostTest, AppendsToAnEarlierRunsFile) {
+  for (const char* run : {"first run", "second run"}) {
+    DesktopHost host;
+    callWith(host, "missionBegin", {std::string(run)});
+  }
+  const std::vector<json> expected = {
+      {{"method", "missionBegin"}, {"args", json::array({"first run"})}},
+      {{"method", "missionBegin"}, {"args", json::array({"second run"})}},
+  };
+  EXPECT_EQ(analyticsLines(), expected);
+}
+
+struct QueryCase {
+  std::string method;
+  std::vector<engine::HostArgument> arguments;
+};
+
+TEST_F(DesktopHostTest, QueriesAnswerFalseAndWriteNothing) {
+  const std::vector<QueryCase> cases = {
+      {"isPackageInstalled", {std::string("com.example.racer")}},
+      {"isNoAdsEnabled", {}},
+      {"isInterstitialAdReady", {std::string("admob"), 0}},
+      {"isBannerAdShown", {}},
+  };
+  DesktopHost host;
+  engine::LogCapture capture;
+  for (const QueryCase& c : cases) EXPECT_FALSE(host.callBool(c.method, c.arguments)) << c.method;
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(analyticsFile()));
+}
+
+TEST_F(DesktopHostTest, SplashRemovalIsLogged) {
+  DesktopHost host;
+  engine::LogCapture capture;
+  host.call("removeSlash", {});
+  EXPECT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.has(engine::LogLevel::Info, "host: splash removed"));
+}
+
+TEST_F(DesktopHostTest, OtherMethodsAreAcceptedSilently) {
+  DesktopHost host;
+  engine::LogCapture capture;
+  callWith(host, "showBannerAd", {std::string("admob"), 0});
+  callWith(host, "initAds", {std::string("{}")});
+  callWith(host, "hideNativeAd", {1});
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(analyticsFile()));
+}
+
+TEST_F(DesktopHostTest, UnwritableFileWarnsOnceThenCallsGoOn) {
+  std::filesystem::create_directories(analyticsFile());  // a folder where the file should be
+  DesktopHost host;
+  engine::LogCapture capture;
+  callWith(host, "missionBegin", {std::string("Level 1")});
+  callWith(host, "customEvent", {std::string("adsShow"), std::string("{}")});
+  host.call("removeSlash", {});
+  EXPECT_EQ(capture.count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(capture.has(engine::LogLevel::Warning, "host-analytics.jsonl"));
+  EXPECT_TRUE(capture.has(engine::LogLevel::Info, "host: splash removed"));
+  EXPECT_FALSE(host.callBool("isNoAdsEnabled", {}));
+}
+
+}  // namespace
+}  // namespace app

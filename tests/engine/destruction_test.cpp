@@ -1,0 +1,155 @@
+// Deferred destruction: objects live until the end of the frame, then their Refs answer null.
+#include "tests/engine/engine_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+using DestructionTest = EngineTest;
+
+TEST_F(DestructionTest, NodeStaysAliveUntilTheEndOfTheFrame) {
+  Node* victim = world.createNode("V");
+  victim->addComponent<Recorder>();
+  Ref<Node> victimRef(victim);
+  Ref<Component> componentRef(victim->component(0));
+  bool aliveInLateUpdate = false;
+  attach<Recorder>(world.createNode("K"), [&](Recorder& r) {
+    r.react = [&](Recorder&, std::string_view hook) {
+      if (hook == "Update") world.destroy(victimRef.get());
+      if (hook == "LateUpdate") aliveInLateUpdate = victimRef && victimRef->destroyRequested();
+    };
+  });
+  step();
+
+  EXPECT_TRUE(aliveInLateUpdate);
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(componentRef);
+  EXPECT_EQ(world.rootCount(), 1u);
+  EXPECT_EQ(logOf({"OnDisable", "OnDestroy"}), (Log{"V.OnDisable", "V.OnDestroy"}));
+}
+
+TEST_F(DestructionTest, SubtreeGetsOnDisableThenOnDestroyParentFirst) {
+  Node* parent = world.createNode("P");
+  Node* first = world.createNode("C1", parent);
+  world.createNode("G", first);
+  world.createNode("C2", parent);
+  for (Node* node : {parent, first, first->child(0), parent->child(1)}) node->addComponent<Recorder>();
+  Ref<Node> grandchild(first->child(0));
+  step();
+  callLog().clear();
+
+  world.destroy(parent);
+  step();
+  EXPECT_EQ(logOf({"OnDisable", "OnDestroy"}), (Log{"P.OnDisable", "C1.OnDisable", "G.OnDisable", "C2.OnDisable",
+                                                    "P.OnDestroy", "C1.OnDestroy", "G.OnDestroy", "C2.OnDestroy"}));
+  EXPECT_FALSE(grandchild);
+  EXPECT_EQ(world.rootCount(), 0u);
+}
+
+TEST_F(DestructionTest, DestroyingAComponentLeavesItsNodeAndSiblings) {
+  Node* a = world.createNode("A");
+  auto* doomed = attach<Recorder>(a, [](Recorder& r) { r.label = "doomed"; });
+  auto* kept = attach<Recorder>(a, [](Recorder& r) { r.label = "kept"; });
+  Ref<Recorder> doomedRef(doomed);
+  step();
+  callLog().clear();
+
+  world.destroy(doomed);
+  EXPECT_TRUE(doomedRef) << "freed only at the end of the frame";
+  step();
+  EXPECT_FALSE(doomedRef);
+  ASSERT_EQ(a->componentCount(), 1u);
+  EXPECT_EQ(a->component(0), kept);
+  EXPECT_EQ(logOf({"OnDisable", "OnDestroy"}), (Log{"doomed.OnDisable", "doomed.OnDestroy"}));
+
+  callLog().clear();
+  step();
+  EXPECT_EQ(callLog(), (Log{"kept.FixedUpdate", "kept.Update", "kept.LateUpdate"}));
+}
+
+TEST_F(DestructionTest, OnlyAwokenComponentsGetOnDestroy) {
+  Node* asleep = world.createNode("Asleep");
+  asleep->setActive(false);
+  asleep->addComponent<Recorder>();
+  Node* disabled = world.createNode("Disabled");
+  attach<Recorder>(disabled, [](Recorder& r) { r.setEnabled(false); });
+  callLog().clear();
+
+  world.destroy(asleep);
+  world.destroy(disabled);
+  step();
+  EXPECT_EQ(callLog(), (Log{"Disabled.OnDestroy"}));
+  EXPECT_EQ(world.rootCount(), 0u);
+}
+
+TEST_F(DestructionTest, DestroyingOthersAndItselfInsideUpdateIsSafe) {
+  Node* later = world.createNode("Later");
+  attach<Recorder>(world.createNode("Killer"), [&](Recorder& r) {
+    r.react = [&, later](Recorder& self, std::string_view hook) {
+      if (hook != "Update") return;
+      world.destroy(later);
+      world.destroy(&self.node());
+      world.destroy(later);  // twice is harmless
+    };
+  });
+  later->addComponent<Recorder>();
+  callLog().clear();
+  step();
+
+  EXPECT_EQ(callLog(), (Log{"Killer.Start", "Later.Start", "Killer.FixedUpdate", "Later.FixedUpdate", "Killer.Update",
+                            "Later.Update", "Killer.LateUpdate", "Later.LateUpdate", "Later.OnDisable",
+                            "Later.OnDestroy", "Killer.OnDisable", "Killer.OnDestroy"}));
+  EXPECT_EQ(world.rootCount(), 0u);
+  callLog().clear();
+  step();
+  EXPECT_TRUE(callLog().empty());
+}
+
+TEST_F(DestructionTest, DestroyingInOnDestroyCompletesInTheSameFrame) {
+  Ref<Node> second(world.createNode("Second"));
+  second->addComponent<Recorder>();
+  attach<Recorder>(world.createNode("First"), [&](Recorder& r) {
+    r.react = [&](Recorder&, std::string_view hook) {
+      if (hook == "OnDestroy") world.destroy(second.get());
+    };
+  });
+  world.destroy(world.find("First"));
+  step();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(logOf({"OnDestroy"}), (Log{"First.OnDestroy", "Second.OnDestroy"}));
+}
+
+TEST_F(DestructionTest, NodeCreatedUnderADyingNodeNeverWakes) {
+  // Otherwise it would get OnEnable and be freed with its parent without OnDisable.
+  attach<Recorder>(world.createNode("Dying"), [&](Recorder& r) {
+    r.react = [&](Recorder& self, std::string_view hook) {
+      if (hook == "OnDestroy") world.createNode("Late", &self.node())->addComponent<Recorder>();
+    };
+  });
+  world.destroy(world.find("Dying"));
+  step();
+  EXPECT_EQ(logOf({"Awake", "OnEnable", "OnDisable", "OnDestroy"}),
+            (Log{"Dying.Awake", "Dying.OnEnable", "Dying.OnDisable", "Dying.OnDestroy"}));
+  EXPECT_EQ(world.rootCount(), 0u);
+}
+
+TEST_F(DestructionTest, TemplatesAndDetachedNodesAreNotDestroyed) {
+  LogCapture capture;
+  Node detached("Template");
+  world.destroy(&detached);
+  step();
+  EXPECT_EQ(capture.count(LogLevel::Error, "cannot destroy \"Template\""), 1);
+  EXPECT_FALSE(detached.destroyRequested());
+}
+
+TEST_F(DestructionTest, ShutdownQuitsAndDestroysEverything) {
+  Ref<Node> a(world.createNode("A"));
+  a->addComponent<Recorder>();
+  world.createNode("B", a.get())->addComponent<Recorder>();
+  callLog().clear();
+  world.shutdown();
+  EXPECT_FALSE(a);
+  EXPECT_EQ(callLog(), (Log{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace engine::testing
