@@ -193,8 +193,7 @@ TEST_F(TaskTest, DisablingTheComponentKeepsItsTasksRunning) {
 TEST_F(TaskTest, DeactivatingTheNodeStopsItsTasksForGood) {
   owner->startCoroutine(frames("t", 3));
   owner->node().setActive(false);
-  step();
-  owner->node().setActive(true);
+  owner->node().setActive(true);  // back before the task's next turn: it stays stopped
   step(3);
   EXPECT_EQ(callLog(), (Log{"t 0"}));
 }

@@ -1,0 +1,193 @@
+#include "app/script_player.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/device.h"
+#include "engine/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+
+namespace app {
+namespace {
+
+struct CommandShape {
+  const char* name;
+  int minWords;
+  int maxWords;  // -1: any
+};
+
+constexpr CommandShape kCommands[] = {
+    {"tap", 1, 1},      {"tap-at", 2, 2},      {"hold", 0, 0},        {"release", 0, 0},
+    {"key", 1, 1},      {"wait", 1, 1},        {"frames", 1, 1},      {"expect-text", 1, -1},
+    {"expect-scene", 1, 1}, {"print", 1, 1},
+};
+
+const CommandShape* findCommand(const std::string& name) {
+  for (const CommandShape& shape : kCommands)
+    if (name == shape.name) return &shape;
+  return nullptr;
+}
+
+std::optional<double> number(const std::string& text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+class Player {
+ public:
+  Player(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err)
+      : script_(script), world_(world), dt_(dt), out_(out), err_(err) {}
+
+  int run() {
+    for (const ScriptLine& line : script_.lines) {
+      line_ = &line;
+      if (!perform(line)) return 1;
+      if (world_.quitRequested()) break;
+    }
+    return 0;
+  }
+
+ private:
+  bool fail(const std::string& why) {
+    err_ << script_.file << ":" << line_->number << ": " << why << "\n";
+    return false;
+  }
+
+  void frames(long long count) {
+    for (long long i = 0; i < count && !world_.quitRequested(); ++i) world_.step(dt_);
+  }
+
+  glm::vec2 screenCentre() const {
+    const engine::DeviceInfo& d = engine::device();
+    return {d.screenWidth / 2.0f, d.screenHeight / 2.0f};
+  }
+
+  // A pointer press on one frame and its release on the next, as a quick tap.
+  void click(glm::vec2 screenPoint) {
+    engine::Input& input = engine::Input::shared();
+    input.pressPointer(screenPoint);
+    frames(1);
+    input.releasePointer();
+    frames(1);
+  }
+
+  bool tapNode(const std::string& path) {
+    engine::Node* node = world_.find(path);
+    if (!node) return fail("no active node \"" + path + "\"");
+    auto* rect = node->getComponent<engine::RectTransform>();
+    engine::Canvas* canvas = engine::rootCanvasOf(*node);
+    if (!rect || !canvas) return fail("\"" + path + "\" is not a UI node");
+    click(canvas->canvasToScreen(rect->worldRect().center()));
+    return true;
+  }
+
+  bool expectText(const std::string& path, const std::string& expected) {
+    engine::Node* node = world_.find(path);
+    if (!node) return fail("no active node \"" + path + "\"");
+    auto* text = node->getComponent<engine::Text>();
+    if (!text) return fail("\"" + path + "\" has no text control");
+    if (text->text != expected) return fail("expected \"" + expected + "\", the text is \"" + text->text + "\"");
+    return true;
+  }
+
+  bool perform(const ScriptLine& line) {
+    const std::string& c = line.command;
+    engine::Input& input = engine::Input::shared();
+    if (c == "tap") return tapNode(line.words[0]);
+    if (c == "tap-at") {
+      click({static_cast<float>(*number(line.words[0])), static_cast<float>(*number(line.words[1]))});
+    } else if (c == "hold") {
+      input.pressPointer(screenCentre());
+      frames(1);
+    } else if (c == "release") {
+      input.releasePointer();
+      frames(1);
+    } else if (c == "key") {
+      input.pressKey(line.words[0]);
+      frames(1);
+      input.releaseKey(line.words[0]);
+      frames(1);
+    } else if (c == "wait") {
+      frames(static_cast<long long>(*number(line.words[0]) / dt_ + 0.5));
+    } else if (c == "frames") {
+      frames(static_cast<long long>(*number(line.words[0])));
+    } else if (c == "expect-text") {
+      std::string path = line.words[0];
+      std::string expected = line.rest.size() > path.size() ? line.rest.substr(path.size() + 1) : std::string();
+      return expectText(path, expected);
+    } else if (c == "expect-scene") {
+      if (world_.sceneName() != line.words[0])
+        return fail("expected scene \"" + line.words[0] + "\", the scene is \"" + world_.sceneName() + "\"");
+    } else if (c == "print") {
+      engine::Node* node = world_.find(line.words[0]);
+      if (!node) return fail("no active node \"" + line.words[0] + "\"");
+      auto* text = node->getComponent<engine::Text>();
+      out_ << line.words[0] << ": " << (text ? text->text : node->path()) << "\n";
+    }
+    return true;
+  }
+
+  const Script& script_;
+  engine::World& world_;
+  float dt_;
+  std::ostream& out_;
+  std::ostream& err_;
+  const ScriptLine* line_ = nullptr;
+};
+
+std::optional<std::string> checkLine(const ScriptLine& line) {
+  const CommandShape* shape = findCommand(line.command);
+  if (!shape) return "unknown command \"" + line.command + "\"";
+  int count = static_cast<int>(line.words.size());
+  if (count < shape->minWords || (shape->maxWords >= 0 && count > shape->maxWords))
+    return "\"" + line.command + "\" takes " + std::to_string(shape->minWords) +
+           (shape->maxWords == shape->minWords ? "" : " or more") + " argument(s)";
+  bool numeric = line.command == "tap-at" || line.command == "wait" || line.command == "frames";
+  if (numeric)
+    for (const std::string& word : line.words)
+      if (auto value = number(word); !value || *value < 0) return "\"" + word + "\" is not a number >= 0";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Script> loadScript(const std::string& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot open the play script \"" + file + "\"";
+    return std::nullopt;
+  }
+  Script script{file, {}};
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos || text[start] == '#') continue;
+    ScriptLine line;
+    line.number = number;
+    std::istringstream words(text.substr(start));
+    words >> line.command;
+    std::size_t restAt = text.find_first_not_of(" \t", start + line.command.size());
+    line.rest = restAt == std::string::npos ? std::string() : text.substr(restAt);
+    for (std::string word; words >> word;) line.words.push_back(word);
+    if (auto problem = checkLine(line)) {
+      error = file + ":" + std::to_string(number) + ": " + *problem;
+      return std::nullopt;
+    }
+    script.lines.push_back(std::move(line));
+  }
+  return script;
+}
+
+int playScript(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err) {
+  return Player(script, world, dt, out, err).run();
+}
+
+}  // namespace app
