@@ -15,10 +15,14 @@ enum class ValueKind {
   Seed,     // whole number from 0 to 4294967295
   Text,     // any non-empty text
   Choice,   // one of the words of the flag's value name, separated by '|'
+  Size,     // WIDTHxHEIGHT, each a whole number from 1 to kMaxSide
 };
 
-using Target = std::variant<bool Options::*, std::optional<long long> Options::*, double Options::*,
-                            std::optional<std::uint32_t> Options::*, std::string Options::*>;
+constexpr int kMaxSide = 8192;  // pixels
+
+using Target = std::variant<bool Options::*, std::optional<long long> Options::*, long long Options::*,
+                            double Options::*, std::optional<std::uint32_t> Options::*, std::string Options::*,
+                            ScreenSize Options::*>;
 
 struct Flag {
   std::string_view name;
@@ -30,17 +34,23 @@ struct Flag {
 
 // clang-format off
 constexpr Flag kFlags[] = {
-  {"--help",      ValueKind::Switch,  &Options::help,      "",        "print this help and exit"},
-  {"--headless",  ValueKind::Switch,  &Options::headless,  "",        "run without a window, graphics or sound device"},
-  {"--frames",    ValueKind::Count,   &Options::frames,    "N",       "step N frames, then quit cleanly"},
-  {"--dt",        ValueKind::Seconds, &Options::dt,        "SECONDS", "frame time of the headless runner, > 0 and <= 1 (default 1/60)"},
-  {"--scene",     ValueKind::Text,    &Options::scene,     "NAME",    "first scene to load (default: the boot scene)"},
-  {"--data-dir",  ValueKind::Text,    &Options::dataDir,   "DIR",     "folder of the save file and stored settings (default: the app's data folder)"},
-  {"--assets",    ValueKind::Text,    &Options::assetsDir, "DIR",     "folder of the game's assets (default: the installed assets)"},
-  {"--seed",      ValueKind::Seed,    &Options::seed,      "N",       "seed of the shared random generator (default: 0)"},
-  {"--lang",      ValueKind::Choice,  &Options::lang,      "zh|en",   "language of the texts (default: the system language)"},
-  {"--device-id", ValueKind::Text,    &Options::deviceId,  "TEXT",    "device id given to services (default: this machine's stable id)"},
-  {"--dump-tree", ValueKind::Switch,  &Options::dumpTree,  "",        "print the scene's node tree before quitting"},
+  {"--help",       ValueKind::Switch,  &Options::help,       "",        "print this help and exit"},
+  {"--headless",   ValueKind::Switch,  &Options::headless,   "",        "run without a window, graphics or sound device"},
+  {"--frames",     ValueKind::Count,   &Options::frames,     "N",       "step N frames, then quit cleanly"},
+  {"--dt",         ValueKind::Seconds, &Options::dt,         "SECONDS", "frame time of the headless runner, > 0 and <= 1 (default 1/60)"},
+  {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load (default: the boot scene)"},
+  {"--data-dir",   ValueKind::Text,    &Options::dataDir,    "DIR",     "folder of the save file and stored settings (default: the app's data folder)"},
+  {"--assets",     ValueKind::Text,    &Options::assetsDir,  "DIR",     "folder of the game's assets (default: the installed assets)"},
+  {"--seed",       ValueKind::Seed,    &Options::seed,       "N",       "seed of the shared random generator (default: 0)"},
+  {"--lang",       ValueKind::Choice,  &Options::lang,       "zh|en",   "language of the texts (default: the system language)"},
+  {"--device-id",  ValueKind::Text,    &Options::deviceId,   "TEXT",    "device id given to services (default: this machine's stable id)"},
+  {"--dump-tree",  ValueKind::Switch,  &Options::dumpTree,   "",        "print the scene's node tree before quitting"},
+  {"--play",       ValueKind::Text,    &Options::play,       "FILE",    "play the commands of FILE (one a line), then quit; a failed expectation exits 1"},
+  {"--size",       ValueKind::Size,    &Options::size,       "WxH",     "window size in pixels; headless, the screen size the game sees (default 540x960)"},
+  {"--fullscreen", ValueKind::Switch,  &Options::fullscreen, "",        "cover the whole desktop with the window"},
+  {"--screenshot", ValueKind::Text,    &Options::screenshot, "FILE",    "write frame --at-frame as a PNG picture, then quit (headless too)"},
+  {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0 (default 60)"},
+  {"--fps",        ValueKind::Count,   &Options::fps,        "N",       "cap the window at N frames per second, 0 for no cap (default: the display's refresh)"},
 };
 // clang-format on
 
@@ -63,6 +73,17 @@ bool parseSeconds(std::string_view text, double& value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
          value > 0 && value <= 1;
+}
+
+// "540x960" -> 540 by 960.
+bool parseSize(std::string_view text, ScreenSize& size) {
+  std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int width = 0, height = 0;
+  if (!parseWhole(text.substr(0, x), width) || !parseWhole(text.substr(x + 1), height)) return false;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  size = {width, height};
+  return true;
 }
 
 // Whether `word` is one of the '|'-separated words of a choice flag's value name.
@@ -100,7 +121,8 @@ std::string applyValue(const Flag& flag, std::string_view value, Options& option
     case ValueKind::Count: {
       long long count = 0;
       if (!parseWhole(value, count)) return notA("a whole number >= 0");
-      field<std::optional<long long> Options::*>(options, flag) = count;
+      if (auto* plain = std::get_if<long long Options::*>(&flag.target)) options.**plain = count;
+      else field<std::optional<long long> Options::*>(options, flag) = count;
       return {};
     }
     case ValueKind::Seconds: {
@@ -122,6 +144,12 @@ std::string applyValue(const Flag& flag, std::string_view value, Options& option
       if (!isChoice(flag.valueName, value)) return notA("one of " + joinChoices(flag.valueName));
       field<std::string Options::*>(options, flag) = std::string(value);
       return {};
+    case ValueKind::Size: {
+      ScreenSize size;
+      if (!parseSize(value, size)) return notA("a size WxH of 1 to " + std::to_string(kMaxSide) + " pixels each way");
+      field<ScreenSize Options::*>(options, flag) = size;
+      return {};
+    }
   }
   return {};
 }

@@ -9,6 +9,11 @@
 
 namespace app {
 
+struct ScreenSize {
+  int width = 540, height = 960;  // pixels
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 struct Options {
   bool help = false;                  // --help
   bool headless = false;              // --headless: no window, null renderer and audio
@@ -21,6 +26,12 @@ struct Options {
   std::string lang;                   // --lang zh|en: empty = the system language
   std::string deviceId;               // --device-id TEXT: empty = the machine's stable id
   bool dumpTree = false;              // --dump-tree
+  std::string play;                   // --play FILE: scripted play, then quit
+  ScreenSize size;                    // --size WxH: window (or headless screen) size in pixels
+  bool fullscreen = false;            // --fullscreen: the window covers the desktop
+  std::string screenshot;             // --screenshot FILE: write frame --at-frame as PNG, then quit
+  long long atFrame = 60;             // --at-frame N: the frame --screenshot writes, from 0
+  std::optional<long long> fps;       // --fps N: frame-rate cap of the window (0: none); unset = vsync
 };
 
 struct ParseResult {

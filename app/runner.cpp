@@ -1,13 +1,26 @@
 #include "app/runner.h"
 
 #include "app/desktop_host.h"
+#include "app/script_player.h"
 #include "engine/host.h"
 
 #include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/device.h"
+#include "engine/engine_systems.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform/frame_clock.h"
+#include "engine/platform/offscreen_gl_context.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/register_render.h"
+#include "engine/render/render_system.h"
 #include "engine/random.h"
 #include "engine/stored_settings.h"
 #include "engine/tree_dump.h"
@@ -37,6 +50,72 @@ void setUpDevice(const Options& options) {
   if (options.lang == "en") device.language = engine::SystemLanguage::English;
   if (!options.dataDir.empty()) engine::setPersistentDataPath(options.dataDir);
   if (options.seed) engine::Random::shared().seed(*options.seed);
+  device.screenWidth = options.size.width;  // a window replaces these with its drawn size
+  device.screenHeight = options.size.height;
+}
+
+// The renderer and what it draws into: nothing when headless, a windowless OpenGL context for a
+// headless screenshot, else the window. Destroyed renderer first.
+struct Graphics {
+  std::unique_ptr<engine::SdlWindow> window;
+  std::unique_ptr<engine::OffscreenGlContext> offscreen;
+  std::unique_ptr<engine::Renderer> renderer;
+};
+
+// False, with the reason logged, when the window or the OpenGL renderer cannot start.
+bool openGraphics(const Options& options, Graphics& graphics) {
+  if (options.headless && options.screenshot.empty()) {
+    graphics.renderer = std::make_unique<engine::NullRenderer>();
+    return true;
+  }
+  std::string error;
+  engine::GlProcLookup lookup;
+  if (options.headless) {
+    graphics.offscreen = engine::OffscreenGlContext::create(error);
+    if (!graphics.offscreen) {
+      engine::log::error("cannot draw a headless screenshot: " + error);
+      return false;
+    }
+    lookup = &engine::OffscreenGlContext::procAddress;
+  } else {
+    engine::WindowSettings settings{.width = options.size.width,
+                                    .height = options.size.height,
+                                    .fullscreen = options.fullscreen,
+                                    .vsync = !options.fps};
+    graphics.window = engine::SdlWindow::open(settings, error);
+    if (!graphics.window) {
+      engine::log::error(error + "; without a display, run with --headless");
+      return false;
+    }
+    lookup = &engine::SdlWindow::procAddress;
+  }
+  graphics.renderer = engine::GlRenderer::create({.lookup = lookup, .offscreen = options.headless});
+  return graphics.renderer != nullptr;
+}
+
+// Steps frames until the frame budget is spent, the game quits or the window closes; with
+// --screenshot, until that frame is written. The window runs on wall-clock time, headless on
+// --dt per frame. Returns the exit status.
+int stepFrames(const Options& options, engine::World& world, Graphics& graphics) {
+  engine::FrameClock clock(options.fps);
+  const bool screenshot = !options.screenshot.empty();
+  for (long long frame = 0; !world.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+    if (graphics.window) {
+      engine::WindowEvents events = graphics.window->pumpEvents(engine::Input::shared());
+      if (events.quit) break;
+      if (events.paused) world.setApplicationPaused(*events.paused);
+    }
+    world.step(graphics.window ? clock.nextFrame() : static_cast<float>(options.dt));
+    if (screenshot && frame == options.atFrame) return graphics.renderer->capture(options.screenshot) ? 0 : 1;
+    if (graphics.window) {
+      graphics.window->swapBuffers();
+      clock.waitForCap();
+    }
+  }
+  if (!screenshot) return 0;
+  engine::log::error("the run ended before frame " + std::to_string(options.atFrame) + "; no screenshot written to \"" +
+                     options.screenshot + "\"");
+  return 1;
 }
 
 }  // namespace
@@ -48,27 +127,45 @@ int run(const Options& options, std::ostream& out) {
     engine::log::error("assets folder \"" + assets.string() + "\" not found; pass --assets DIR");
     return 1;
   }
+  std::optional<Script> script;
+  if (!options.play.empty()) {
+    std::string problem;
+    script = loadScript(options.play, problem);
+    if (!script) {
+      engine::log::error(problem);
+      return 2;
+    }
+  }
   setUpDevice(options);
+  Graphics graphics;
+  if (!openGraphics(options, graphics)) return 1;
   engine::StoredSettings settings(engine::persistentDataPath() / "settings.json");
   engine::StoredSettings::setShared(&settings);
   KeltoKit::registerComponents();
+  engine::registerRenderComponents();
 
   DesktopHost host;
   engine::setHost(&host);
   int status = 0;
   {
     engine::World world({.assetsRoot = assets});
+    engine::EngineSystems systems(world);
     world.addSystem(&host);
+    engine::RenderSystem rendering(world, *graphics.renderer);
     std::string first = options.scene.empty() ? kBootScene : options.scene;
     if (!world.loadSceneNow(first)) {
       status = 1;
     } else {
       const float dt = static_cast<float>(options.dt);
-      for (long long frame = 0; !world.quitRequested() && (!options.frames || frame < *options.frames); ++frame)
-        world.step(dt);
+      if (script) {
+        status = playScript(*script, world, dt, out, std::cerr);
+      } else {
+        status = stepFrames(options, world, graphics);
+      }
       if (options.dumpTree) out << engine::dumpTree(world);
       world.shutdown();
     }
+    world.removeSystem(&host);
   }
   engine::setHost(nullptr);
   settings.save();

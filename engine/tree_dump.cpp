@@ -1,6 +1,7 @@
 #include "engine/tree_dump.h"
 
 #include "engine/component.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ void dumpNode(const Node& node, int depth, std::string& out) {
     }
     out += "}";
   }
+  if (const auto* label = node.getComponent<Text>()) out += " text=\"" + label->text + "\"";
   out += '\n';
   for (std::size_t i = 0; i < node.childCount(); ++i) dumpNode(*node.child(i), depth + 1, out);
 }

@@ -1,6 +1,6 @@
 #include "kelto/register.h"
 
-#include "engine/audio/register_audio.h"
+#include "engine/register_engine.h"
 #include "engine/reflection.h"
 #include "kelto/analytics/analytics_manager.h"
 #include "kelto/audio/audio_clip_repo.h"
@@ -13,14 +13,33 @@
 #include "kelto/core/game_switcher.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/localization/localization_manager.h"
+#include "kelto/localization/localized_object.h"
+#include "kelto/localization/localized_text.h"
 #include "kelto/save/game_save_manager.h"
+#include "kelto/ui/black_switcher.h"
+#include "kelto/ui/category_button_controller.h"
+#include "kelto/ui/category_controller.h"
+#include "kelto/ui/confirm_canvas_controller.h"
+#include "kelto/ui/currency_label.h"
+#include "kelto/ui/level_button_controller.h"
+#include "kelto/ui/list_controller.h"
+#include "kelto/ui/loading_controller.h"
+#include "kelto/ui/main_canvas_controller.h"
+#include "kelto/ui/message_canvas_controller.h"
+#include "kelto/ui/notable_marker.h"
+#include "kelto/ui/notable_marker_currency.h"
+#include "kelto/ui/notable_marker_daily_reward.h"
+#include "kelto/ui/reward_screen_controller.h"
+#include "kelto/ui/toast_canvas_controller.h"
+#include "kelto/ui/tweening_canvas.h"
+#include "kelto/ui/tweening_canvas_controller.h"
 #include "kelto/utils/prefs_manager.h"
 
 namespace KeltoKit {
 
 void registerComponents() {
   using engine::registerComponent;
-  engine::registerAudioComponents();  // the framework's scenes hold audio sources
+  engine::registerEngineComponents();  // the framework's scenes are made of engine widgets too
   registerComponent<Manager::KeltoManager>("KeltoManager");
   registerComponent<Manager::GameSwitcher>("GameSwitcher");
   registerComponent<DummyMain>("DummyMain");
@@ -34,6 +53,25 @@ void registerComponents() {
   registerComponent<Audio::AudioManager>("AudioManager");
   registerComponent<Audio::AudioController>("AudioController");
   registerComponent<AudioClipRepo>("AudioClipRepo");
+  registerComponent<UI::MainCanvasController>("MainCanvasController");
+  registerComponent<UI::CategoryController>("CategoryController");
+  registerComponent<UI::CategoryButtonController>("CategoryButtonController");
+  registerComponent<UI::ListController>("ListController");
+  registerComponent<UI::LevelButtonController>("LevelButtonController");
+  registerComponent<UI::TweeningCanvas>("TweeningCanvas");
+  registerComponent<UI::TweeningCanvasController>("TweeningCanvasController");
+  registerComponent<UI::ConfirmCanvasController>("ConfirmCanvasController");
+  registerComponent<UI::MessageCanvasController>("MessageCanvasController");
+  registerComponent<UI::ToastCanvasController>("ToastCanvasController");
+  registerComponent<UI::RewardScreenController>("RewardScreenController");
+  registerComponent<UI::NotableMarker>("NotableMarker");
+  registerComponent<UI::NotableMarkerCurrency>("NotableMarkerCurrency");
+  registerComponent<UI::NotableMarkerDailyReward>("NotableMarkerDailyReward");
+  registerComponent<Currency::UI::CurrencyLabel>("CurrencyLabel");
+  registerComponent<Loading::LoadingController>("LoadingController");
+  registerComponent<Utils::BlackSwitcher>("BlackSwitcher");
+  registerComponent<Localization::LocalizedText>("LocalizedText");
+  registerComponent<Localization::LocalizedObject>("LocalizedObject");
 }
 
 }  // namespace KeltoKit

@@ -9,6 +9,7 @@
 #include "kelto/bridge/kelto_utils.h"
 #include "kelto/core/constants.h"
 #include "kelto/core/game_event.h"
+#include "kelto/localization/localization_manager.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/ui/screen_interfaces.h"
 
@@ -16,6 +17,7 @@ namespace KeltoKit::Manager {
 
 using GameSave::UserPref;
 
+Localization::LocalizationManager* KeltoManager::localizationManager() { return s_localizationManager.get(); }
 GameSave::GameSaveManager* KeltoManager::gameSaveManager() { return s_gameSaveManager.get(); }
 Analytics::AnalyticsManager* KeltoManager::analyticsManager() { return s_analyticsManager.get(); }
 engine::Node* KeltoManager::adsManagerNode() { return s_adsManagerNode.get(); }
@@ -40,6 +42,7 @@ void KeltoManager::Awake() {
 
 void KeltoManager::Start() {
   engine::Node& self = node();
+  s_localizationManager = self.getComponentInChildren<Localization::LocalizationManager>();
   // The ads manager component joins this node when ads land; the host already addresses it.
   s_adsManagerNode = world()->createNode("AdsManager", &self);
   s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();
@@ -112,6 +115,21 @@ const std::vector<Currency>* KeltoManager::currencies() const {
 }
 const std::vector<Shop::ItemCategory>* KeltoManager::shopItems() const {
   return gameSettings ? &gameSettings->shopItems : nullptr;
+}
+
+std::string KeltoManager::endpointFor(const std::string& chinese, const std::string& english) const {
+  auto* localization = localizationManager();
+  if (!localization || !gameSettings) return {};
+  // The same rule that picks the language of the texts.
+  return localization->isChinese() ? chinese : english;
+}
+
+std::string KeltoManager::adsHostUrl() const {
+  return gameSettings ? endpointFor(gameSettings->adsHostZhUrl, gameSettings->adsHostEnUrl) : std::string();
+}
+
+std::string KeltoManager::spreadHostUrl() const {
+  return gameSettings ? endpointFor(gameSettings->spreadHostZhUrl, gameSettings->spreadHostEnUrl) : std::string();
 }
 
 bool KeltoManager::hasDailyRewardClaimed() const {

@@ -20,6 +20,9 @@ struct UserPref;
 namespace KeltoKit::Analytics {
 class AnalyticsManager;
 }
+namespace KeltoKit::Localization {
+class LocalizationManager;
+}
 
 namespace KeltoKit::Manager {
 
@@ -29,6 +32,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   engine::Ref<engine::Node> UICanvas;  // dialogs and screens are created below it
 
   // The managers created at start-up; nullptr before it or after they were destroyed.
+  static Localization::LocalizationManager* localizationManager();
   static GameSave::GameSaveManager* gameSaveManager();
   static Analytics::AnalyticsManager* analyticsManager();
   // The node the host's ad call-backs are addressed to.
@@ -47,6 +51,10 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   const std::vector<CategoryInfo>* gameCategory() const;
   const std::vector<Currency>* currencies() const;
   const std::vector<Shop::ItemCategory>* shopItems() const;
+  // The ad-configuration and cross-promotion endpoints for the current language; empty without
+  // a localization manager or settings.
+  std::string adsHostUrl() const;
+  std::string spreadHostUrl() const;
   int progress() const { return 0; }
   int stars() const { return 0; }
   bool hasDailyRewardClaimed() const;
@@ -101,6 +109,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   engine::Node* createScreen(const engine::Ref<engine::Node>& screenTemplate);
   void confirm(const engine::Ref<engine::Node>& dialogTemplate, std::function<void(bool)> effect, ConfirmCallback callback);
   void countLaunch();
+  std::string endpointFor(const std::string& chinese, const std::string& english) const;
 
   void OnCategorySelected(int index) { _category = index; }
   void OnLevelSelected(int index) { _level = index; }
@@ -119,6 +128,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   bool _hasSpinWheelNotified = false;
   bool _hasRemoveAdsNotified = false;
 
+  static inline engine::Ref<Localization::LocalizationManager> s_localizationManager;
   static inline engine::Ref<GameSave::GameSaveManager> s_gameSaveManager;
   static inline engine::Ref<Analytics::AnalyticsManager> s_analyticsManager;
   static inline engine::Ref<engine::Node> s_adsManagerNode;

@@ -215,3 +215,47 @@ TEST_F(KeltoManagerTest, ASecondManagerRetiresAndTheFirstKeepsItsState) {
 
 }  // namespace
 }  // namespace kelto_test
+
+namespace kelto_test {
+namespace {
+
+struct EndpointCase {
+  const char* designerLanguage;
+  engine::SystemLanguage device;
+  const char* expectedAds;
+};
+
+class KeltoManagerEndpoints : public KeltoWorld, public ::testing::WithParamInterface<EndpointCase> {};
+
+TEST_P(KeltoManagerEndpoints, FollowTheLanguageRuleOfTheTexts) {
+  const EndpointCase& c = GetParam();
+  writeAsset("settings/Endpoints.json", R"({"adsHostZhUrl": "https://zh.test/ads", "adsHostEnUrl": "https://en.test/ads",
+      "spreadHostZhUrl": "https://zh.test/spread", "spreadHostEnUrl": "https://en.test/spread"})");
+  writeAsset("scenes/Boot.json", std::string(R"({"nodes": [{"name": "KeltoManager",
+      "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/Endpoints.json"}}],
+      "children": [{"name": "Localization", "components": [{"class": "LocalizationManager", "defaultyLanguage": ")") +
+                                    c.designerLanguage + R"("}]}]}]})");
+  engine::SystemLanguage saved = engine::device().language;
+  engine::device().language = c.device;
+  boot();
+  EXPECT_EQ(manager().adsHostUrl(), c.expectedAds);
+  EXPECT_EQ(manager().spreadHostUrl(), std::string(c.expectedAds).replace(std::string(c.expectedAds).find("ads"), 3, "spread"));
+  engine::device().language = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeltoManagerEndpoints,
+    ::testing::Values(EndpointCase{"NONE", engine::SystemLanguage::ChineseSimplified, "https://zh.test/ads"},
+                      EndpointCase{"NONE", engine::SystemLanguage::ChineseTraditional, "https://en.test/ads"},
+                      EndpointCase{"NONE", engine::SystemLanguage::English, "https://en.test/ads"},
+                      EndpointCase{"ENGLISH", engine::SystemLanguage::ChineseSimplified, "https://en.test/ads"},
+                      EndpointCase{"CHINESE", engine::SystemLanguage::English, "https://zh.test/ads"}));
+
+TEST_F(KeltoManagerTest, EndpointsAreEmptyWithoutALocalizationManager) {
+  boot();
+  EXPECT_EQ(manager().adsHostUrl(), "");
+  EXPECT_EQ(manager().spreadHostUrl(), "");
+}
+
+}  // namespace
+}  // namespace kelto_test
