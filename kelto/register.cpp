@@ -16,11 +16,15 @@
 #include "kelto/localization/localized_object.h"
 #include "kelto/localization/localized_text.h"
 #include "kelto/save/game_save_manager.h"
+#include "kelto/ui/active_when_video_available.h"
 #include "kelto/ui/black_switcher.h"
 #include "kelto/ui/category_button_controller.h"
 #include "kelto/ui/category_controller.h"
 #include "kelto/ui/confirm_canvas_controller.h"
 #include "kelto/ui/currency_label.h"
+#include "kelto/ui/fill_bar.h"
+#include "kelto/ui/game_award_panel.h"
+#include "kelto/ui/game_canvas_controller.h"
 #include "kelto/ui/level_button_controller.h"
 #include "kelto/ui/list_controller.h"
 #include "kelto/ui/loading_controller.h"
@@ -30,6 +34,7 @@
 #include "kelto/ui/notable_marker_currency.h"
 #include "kelto/ui/notable_marker_daily_reward.h"
 #include "kelto/ui/reward_screen_controller.h"
+#include "kelto/ui/reward_video_button.h"
 #include "kelto/ui/toast_canvas_controller.h"
 #include "kelto/ui/tweening_canvas.h"
 #include "kelto/ui/tweening_canvas_controller.h"
@@ -58,6 +63,11 @@ void registerComponents() {
   registerComponent<UI::CategoryButtonController>("CategoryButtonController");
   registerComponent<UI::ListController>("ListController");
   registerComponent<UI::LevelButtonController>("LevelButtonController");
+  registerComponent<UI::GameCanvasController>("GameCanvasController");
+  registerComponent<UI::RewardVideoButton>("RewardVideoButton");
+  registerComponent<UI::ActiveWhenVideoAvailable>("ActiveWhenVideoAvailable");
+  registerComponent<UI::GameAwardPanel>("GameAwardPanel");
+  registerComponent<UI::FillBar>("FillBar");
   registerComponent<UI::TweeningCanvas>("TweeningCanvas");
   registerComponent<UI::TweeningCanvasController>("TweeningCanvasController");
   registerComponent<UI::ConfirmCanvasController>("ConfirmCanvasController");

@@ -3,8 +3,9 @@
 // node's up. Viewport coordinates run 0..1 from the bottom-left corner of the camera's picture;
 // screen coordinates are pixels from that corner, y up (as input positions are). The picture is
 // the camera's render target, or the screen (device().screenWidth x screenHeight) when
-// targetTexture is empty or names no defined target. The projections need no renderer, so game
-// logic gives the same answers headless and windowed.
+// targetTexture is empty. A camera naming an undefined target draws nothing (the renderer says so
+// once) and projects as if onto the screen. The projections need no renderer, so game logic gets
+// the same answers headless and windowed.
 #include <array>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/device.h"
 #include "engine/log.h"

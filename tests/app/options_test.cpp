@@ -15,7 +15,8 @@ bool sameOptions(const Options& a, const Options& b) {
   return a.help == b.help && a.headless == b.headless && a.frames == b.frames && a.dt == b.dt &&
          a.scene == b.scene && a.dataDir == b.dataDir && a.assetsDir == b.assetsDir &&
          a.seed == b.seed && a.lang == b.lang && a.deviceId == b.deviceId &&
-         a.dumpTree == b.dumpTree;
+         a.dumpTree == b.dumpTree && a.size == b.size && a.fullscreen == b.fullscreen &&
+         a.screenshot == b.screenshot && a.atFrame == b.atFrame && a.fps == b.fps;
 }
 
 struct GoodCase {
@@ -47,6 +48,14 @@ TEST(Options, GoodCommandLines) {
       {{"--device-id", "abc-123"}, [](Options& o) { o.deviceId = "abc-123"; }},
       {{"--device-id=a=b"}, [](Options& o) { o.deviceId = "a=b"; }},
       {{"--frames", "1", "--frames", "2"}, [](Options& o) { o.frames = 2; }},
+      {{"--size", "720x1280"}, [](Options& o) { o.size = {720, 1280}; }},
+      {{"--size=1x8192"}, [](Options& o) { o.size = {1, 8192}; }},
+      {{"--fullscreen"}, [](Options& o) { o.fullscreen = true; }},
+      {{"--screenshot", "shot.png"}, [](Options& o) { o.screenshot = "shot.png"; }},
+      {{"--at-frame", "0"}, [](Options& o) { o.atFrame = 0; }},
+      {{"--at-frame=120"}, [](Options& o) { o.atFrame = 120; }},
+      {{"--fps", "30"}, [](Options& o) { o.fps = 30; }},
+      {{"--fps=0"}, [](Options& o) { o.fps = 0; }},
       {{"--headless", "--frames", "600", "--dt=0.05", "--scene", "Boot", "--seed", "7",
         "--lang", "en", "--data-dir", "d", "--assets", "a", "--device-id", "x", "--dump-tree"},
        [](Options& o) {
@@ -115,6 +124,17 @@ TEST(Options, BadCommandLinesGiveOneLineAndDefaultOptions) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--help=1"}, "--help takes no value"},
       {{"--headless", "--frames", "10", "--bogus"}, "unknown flag \"--bogus\""},
+      {{"--size", "540"}, "--size: \"540\" is not a size WxH of 1 to 8192 pixels each way"},
+      {{"--size", "0x960"}, "--size: \"0x960\" is not a size WxH of 1 to 8192 pixels each way"},
+      {{"--size", "540x8193"}, "--size: \"540x8193\" is not a size WxH of 1 to 8192 pixels each way"},
+      {{"--size", "540X960"}, "--size: \"540X960\" is not a size WxH of 1 to 8192 pixels each way"},
+      {{"--size", "-5x10"}, "--size: \"-5x10\" is not a size WxH of 1 to 8192 pixels each way"},
+      {{"--size", "5x10x2"}, "--size: \"5x10x2\" is not a size WxH of 1 to 8192 pixels each way"},
+      {{"--size"}, "--size needs a value"},
+      {{"--fullscreen=1"}, "--fullscreen takes no value"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--at-frame", "-1"}, "--at-frame: \"-1\" is not a whole number >= 0"},
+      {{"--fps", "sixty"}, "--fps: \"sixty\" is not a whole number >= 0"},
   };
   for (const BadCase& c : cases) {
     std::string line;
@@ -131,7 +151,8 @@ TEST(Options, HelpListsEveryFlagOnItsOwnLine) {
   std::string help = helpText();
   for (const char* flag : {"--help", "--headless", "--frames N", "--dt SECONDS", "--scene NAME",
                            "--data-dir DIR", "--assets DIR", "--seed N", "--lang zh|en",
-                           "--device-id TEXT", "--dump-tree"}) {
+                           "--device-id TEXT", "--dump-tree", "--size WxH", "--fullscreen",
+                           "--screenshot FILE", "--at-frame N", "--fps N"}) {
     std::size_t at = help.find(std::string("\n  ") + flag + " ");
     EXPECT_NE(at, std::string::npos) << flag;
   }

@@ -1,0 +1,123 @@
+// The real game executable drawing a small scene of coloured cubes into a PNG, in a window under
+// a virtual X display and headless through the windowless OpenGL context.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/render/png_image.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Unlit red cube above the centre, unlit blue below, a lit green one in the middle, all on a
+// grey background.
+constexpr const char* kScene = R"({"nodes": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -8],
+   "components": [{"class": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.5, 0.5, 0.5]}]},
+  {"name": "Sun", "rotation": [30, 20, 0], "components": [{"class": "Light"}]},
+  {"name": "Red", "position": [0, 2.5, 0], "components": [{"class": "MeshRenderer", "material": {"color": "#ff0000", "unlit": true}}]},
+  {"name": "Blue", "position": [0, -2.5, 0], "components": [{"class": "MeshRenderer", "material": {"color": "#0000ff", "unlit": true}}]},
+  {"name": "Green", "rotation": [20, 30, 0], "components": [{"class": "MeshRenderer", "material": {"color": "#00ff00"}}]}
+]})";
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "screenshot_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fs::create_directories(folder / "assets" / "scenes");
+    std::ofstream(folder / "assets" / "scenes" / "Cubes.json") << kScene;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the game with `prefix` before it and `flags` after; returns the exit status and keeps
+  // what it printed in `output`.
+  int runGame(const std::string& prefix, const std::string& flags) {
+    std::string command = prefix + " " + KELTO_BINARY_DIR "/kelto --assets " + (folder / "assets").string() +
+                          " --scene Cubes --data-dir " + (folder / "data").string() + " " + flags + " > " +
+                          (folder / "output.txt").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(folder / "output.txt");
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path folder;
+  std::string output;
+};
+
+using Rgb = std::tuple<int, int, int>;
+
+Rgb pixel(const engine::Image& image, int x, int yFromTop) {
+  std::size_t i = (std::size_t(yFromTop) * std::size_t(image.width) + std::size_t(x)) * 4;
+  return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+}
+
+// Rows (from the top) in which the colour appears.
+std::set<int> rowsWith(const engine::Image& image, Rgb colour) {
+  std::set<int> rows;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (pixel(image, x, y) == colour) rows.insert(y);
+  return rows;
+}
+
+void expectCubesPicture(const fs::path& file) {
+  std::optional<engine::Image> image = engine::readPng(file);
+  ASSERT_TRUE(image) << file;
+  ASSERT_EQ(image->width, 180);
+  ASSERT_EQ(image->height, 320);
+  std::set<Rgb> colours;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) colours.insert(pixel(*image, x, y));
+  EXPECT_GE(colours.size(), 5u) << "background, red, blue and shades of green";
+  EXPECT_EQ(pixel(*image, 2, 2), Rgb(128, 128, 128)) << "the background";
+  std::set<int> red = rowsWith(*image, {255, 0, 0}), blue = rowsWith(*image, {0, 0, 255});
+  ASSERT_FALSE(red.empty());
+  ASSERT_FALSE(blue.empty());
+  EXPECT_LT(*red.rbegin(), image->height / 2) << "the red cube is in the upper half";
+  EXPECT_GT(*blue.begin(), image->height / 2) << "the blue cube is in the lower half";
+  auto [r, g, b] = pixel(*image, image->width / 2, image->height / 2);
+  EXPECT_TRUE(g > 60 && r < 40 && b < 40) << "a lit green in the middle: " << r << "," << g << "," << b;
+}
+
+const char* kShotFlags = "--size 180x320 --screenshot ";
+
+TEST_F(ScreenshotTest, AWindowUnderAVirtualDisplayWritesTheFrame) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path shot = folder / "window.png";
+  ASSERT_EQ(runGame("xvfb-run -a", kShotFlags + shot.string() + " --at-frame 2"), 0) << output;
+  expectCubesPicture(shot);
+}
+
+TEST_F(ScreenshotTest, HeadlessRunsDrawTheSamePictureWithoutAnyDisplay) {
+  fs::path shot = folder / "headless.png";
+  ASSERT_EQ(runGame("env -u DISPLAY -u WAYLAND_DISPLAY", std::string("--headless ") + kShotFlags + shot.string()), 0)
+      << output;
+  expectCubesPicture(shot);
+}
+
+TEST_F(ScreenshotTest, ARunEndingBeforeTheFrameWritesNothingAndFails) {
+  fs::path shot = folder / "never.png";
+  EXPECT_EQ(runGame("", "--headless --frames 3 --at-frame 5 --screenshot " + shot.string()), 1);
+  EXPECT_NE(output.find("before frame 5"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(ScreenshotTest, WithoutADisplayTheWindowedGameSuggestsHeadless) {
+  EXPECT_EQ(runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 1"), 1);
+  EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,73 @@
+// LocalizedText: sets its label from the table once the localization manager is ready (waiting
+// frame after frame until then), shows a missing key as the key itself, and leaves the label as
+// designed for an empty key, without a label or without a localization manager.
+#include "kelto/localization/localized_text.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/text.h"
+#include "kelto/ui/ui_world.h"
+
+namespace {
+
+using KeltoKit::Localization::LocalizedText;
+
+class LocalizedTextTest : public ui_test::UiWorld {
+ protected:
+  void bootWithTable() {
+    writeAsset("localization/en.json", R"({"items": [{"key": "HELLO", "value": "Hello"}]})");
+    boot(R"({})");
+  }
+  // A label with the designed text "designed" and a LocalizedText for `key`.
+  engine::Text& makeLabel(const std::string& key) {
+    engine::Node* node = world->createNode("Label");
+    auto* label = node->addComponent<engine::Text>();
+    label->text = "designed";
+    node->addComponent<LocalizedText>()->key = key;
+    return *label;
+  }
+};
+
+TEST_F(LocalizedTextTest, LabelShowsTheTextOfItsKey) {
+  bootWithTable();
+  engine::Text& known = makeLabel("HELLO");
+  engine::Text& missing = makeLabel("NOT_IN_THE_TABLE");
+  frames(1);
+  EXPECT_EQ(known.text, "Hello");
+  EXPECT_EQ(missing.text, "NOT_IN_THE_TABLE");
+}
+
+TEST_F(LocalizedTextTest, WaitsUntilTheTableIsLoaded) {
+  writeAsset("localization/en.json", R"({"items": [{"key": "HELLO", "value": "Hello"}]})");
+  boot(R"({})", false);  // the manager exists, its table is not loaded yet
+  auto* localization = KeltoKit::Manager::KeltoManager::localizationManager();
+  ASSERT_NE(localization, nullptr);
+  engine::Text& label = makeLabel("HELLO");
+  frames(5);
+  ASSERT_FALSE(localization->isReady());
+  EXPECT_EQ(label.text, "designed");
+  localization->setEnabled(true);
+  frames(1);
+  ASSERT_TRUE(localization->isReady());
+  EXPECT_EQ(label.text, "Hello") << "applied at the end of the frame the table loaded";
+}
+
+TEST_F(LocalizedTextTest, LabelKeepsItsDesignWhenThereIsNothingToApply) {
+  bootWithTable();
+  engine::Text& empty = makeLabel("");
+  auto* bare = world->createNode("NoLabel")->addComponent<LocalizedText>();
+  bare->key = "HELLO";
+  frames(2);
+  EXPECT_EQ(empty.text, "designed");
+  EXPECT_EQ(bare->node().getComponent<engine::Text>(), nullptr);
+}
+
+TEST_F(LocalizedTextTest, WithoutALocalizationManagerTheLabelIsUnchanged) {
+  startWorld();
+  engine::Text& label = makeLabel("HELLO");
+  frames(2);
+  EXPECT_EQ(label.text, "designed");
+}
+
+}  // namespace
