@@ -58,9 +58,10 @@ TEST_F(LoadingControllerTest, CountsUpToMaxDurationAndLoadsTheFirstSceneOnTheFra
   quarters(19);  // the timer is at 5 s, not past it
   EXPECT_EQ(percent(), "100%");
   EXPECT_EQ(world->find("FirstRoot"), nullptr);
-  quarters(1);  // 5.25 s
-  EXPECT_EQ(percent(), "105%");
-  EXPECT_FLOAT_EQ(loading->progressSlider->value(), 1);
+  // 5.25 s: past maxDuration, so the first scene replaces the loading screen (and frees it).
+  engine::Ref<LoadingController> screen(loading);
+  quarters(1);
+  EXPECT_FALSE(screen);
   EXPECT_NE(world->find("FirstRoot"), nullptr);
   EXPECT_EQ(world->sceneName(), "First");
 }
