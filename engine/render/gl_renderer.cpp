@@ -177,10 +177,10 @@ void GlRenderer::drawCamera(const Camera& camera, const std::vector<DrawItem>& i
   meshPass_.draw(items, viewProjection, camera.transform().position(), lighting);
 }
 
-Image GlRenderer::readScreen() {
+Bitmap GlRenderer::readScreen() {
   glm::ivec2 size = screenSize();
   if (offscreenScreen_) size = offscreenScreen_->size();
-  Image image{size.x, size.y, std::vector<std::uint8_t>(std::size_t(size.x) * std::size_t(size.y) * 4)};
+  Bitmap image{size.x, size.y, std::vector<std::uint8_t>(std::size_t(size.x) * std::size_t(size.y) * 4)};
   if (image.rgba.empty()) return image;
   std::vector<std::uint8_t> bottomUp(image.rgba.size());
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer());
@@ -196,7 +196,7 @@ Image GlRenderer::readScreen() {
 }
 
 bool GlRenderer::capture(const std::filesystem::path& path) {
-  Image screen = readScreen();
+  Bitmap screen = readScreen();
   return writePng(path, screen.width, screen.height, screen.rgba);
 }
 

@@ -41,7 +41,7 @@ class GlRenderer final : public Renderer {
   // Writes the screen as drawn by the last render() (call it before swapping buffers).
   bool capture(const std::filesystem::path& path) override;
   // The screen as drawn by the last render(); opaque, top row first.
-  Image readScreen();
+  Bitmap readScreen();
   // The colour texture of a render target; 0 before its first frame or for an unknown name.
   GLuint textureId(std::string_view targetName) const;
 

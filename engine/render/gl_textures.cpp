@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-Image filled(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Image{1, 1, {r, g, b, 255}}; }
+Bitmap filled(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Bitmap{1, 1, {r, g, b, 255}}; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ GlTextures::~GlTextures() {
 const GlTexture& GlTextures::picture(const std::filesystem::path& file) {
   std::string key = file.string();
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
-  std::optional<Image> image = readPng(file);  // logs why it failed
+  std::optional<Bitmap> image = readPng(file);  // logs why it failed
   return pictures_.emplace(key, image ? upload(*image, true) : magenta_).first->second;
 }
 
@@ -39,7 +39,7 @@ GlTexture GlTextures::update(std::string_view key, int width, int height, std::s
                std::to_string(width) + "x" + std::to_string(height) + " pixels; not uploaded");
     return {};
   }
-  Image image{width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
+  Bitmap image{width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
   auto it = keyed_.find(key);
   GLuint reuse = it == keyed_.end() ? 0 : it->second.id;
   GlTexture texture = upload(image, false, reuse);
@@ -47,7 +47,7 @@ GlTexture GlTextures::update(std::string_view key, int width, int height, std::s
   return texture;
 }
 
-GlTexture GlTextures::upload(const Image& image, bool mipmaps, GLuint reuse) {
+GlTexture GlTextures::upload(const Bitmap& image, bool mipmaps, GLuint reuse) {
   const std::size_t rowBytes = std::size_t(image.width) * 4;
   std::vector<std::uint8_t> bottomUp(image.rgba.size());
   for (int row = 0; row < image.height; ++row)

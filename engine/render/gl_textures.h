@@ -13,7 +13,7 @@
 
 namespace engine {
 
-struct Image;
+struct Bitmap;
 
 struct GlTexture {
   GLuint id = 0;
@@ -36,7 +36,7 @@ class GlTextures {
  private:
   // Texture rows go bottom-up, so texture coordinate (0, 0) is the picture's bottom-left.
   // Pictures get mipmaps for meshes far away; keyed textures change too often for them.
-  GlTexture upload(const Image& image, bool mipmaps, GLuint reuse = 0);
+  GlTexture upload(const Bitmap& image, bool mipmaps, GLuint reuse = 0);
 
   const GlApi& gl_;
   GlTexture white_, magenta_;

@@ -13,7 +13,7 @@ std::string sizeText(long long width, long long height) { return std::to_string(
 
 }  // namespace
 
-std::optional<Image> readPng(const std::filesystem::path& path) {
+std::optional<Bitmap> readPng(const std::filesystem::path& path) {
   png_image reader{};
   reader.version = PNG_IMAGE_VERSION;
   auto fail = [&](const std::string& reason) {
@@ -26,7 +26,7 @@ std::optional<Image> readPng(const std::filesystem::path& path) {
     return fail("its size " + sizeText(reader.width, reader.height) + " is outside 1.." + std::to_string(kMaxImageSide) +
                 " pixels");
   reader.format = PNG_FORMAT_RGBA;
-  Image image{static_cast<int>(reader.width), static_cast<int>(reader.height), {}};
+  Bitmap image{static_cast<int>(reader.width), static_cast<int>(reader.height), {}};
   image.rgba.resize(PNG_IMAGE_SIZE(reader));
   if (!png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr)) return fail(reader.message);
   return image;

@@ -10,7 +10,7 @@
 namespace engine {
 
 // RGBA pixels, 4 bytes each, the top row first.
-struct Image {
+struct Bitmap {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 };
@@ -19,7 +19,7 @@ constexpr int kMaxImageSide = 8192;  // pixels; larger pictures are refused
 
 // Any PNG (palette, grey, 16-bit, interlaced...) as 8-bit RGBA; nullopt, with one error line
 // naming the file and the reason, when it cannot be read or is larger than kMaxImageSide.
-std::optional<Image> readPng(const std::filesystem::path& path);
+std::optional<Bitmap> readPng(const std::filesystem::path& path);
 
 // Writes `rgba` (width x height pixels, top row first) as an RGBA PNG; false, with one error
 // line, when the sizes disagree or the file cannot be written.

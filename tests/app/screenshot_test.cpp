@@ -58,13 +58,13 @@ class ScreenshotTest : public ::testing::Test {
 
 using Rgb = std::tuple<int, int, int>;
 
-Rgb pixel(const engine::Image& image, int x, int yFromTop) {
+Rgb pixel(const engine::Bitmap& image, int x, int yFromTop) {
   std::size_t i = (std::size_t(yFromTop) * std::size_t(image.width) + std::size_t(x)) * 4;
   return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 
 // Rows (from the top) in which the colour appears.
-std::set<int> rowsWith(const engine::Image& image, Rgb colour) {
+std::set<int> rowsWith(const engine::Bitmap& image, Rgb colour) {
   std::set<int> rows;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
@@ -73,7 +73,7 @@ std::set<int> rowsWith(const engine::Image& image, Rgb colour) {
 }
 
 void expectCubesPicture(const fs::path& file) {
-  std::optional<engine::Image> image = engine::readPng(file);
+  std::optional<engine::Bitmap> image = engine::readPng(file);
   ASSERT_TRUE(image) << file;
   ASSERT_EQ(image->width, 180);
   ASSERT_EQ(image->height, 320);

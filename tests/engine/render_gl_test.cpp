@@ -39,7 +39,7 @@ class GlRenderTest : public RenderTest {
     context.reset();
   }
 
-  Image draw() {
+  Bitmap draw() {
     renderer->render(world);
     return renderer->readScreen();
   }
@@ -64,11 +64,11 @@ class GlRenderTest : public RenderTest {
   }
 
   // x from the left, y from the bottom, as screen points are.
-  static Rgb at(const Image& image, int x, int y) {
+  static Rgb at(const Bitmap& image, int x, int y) {
     std::size_t i = (std::size_t(image.height - 1 - y) * std::size_t(image.width) + std::size_t(x)) * 4;
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
   }
-  static Rgb centre(const Image& image) { return at(image, image.width / 2, image.height / 2); }
+  static Rgb centre(const Bitmap& image) { return at(image, image.width / 2, image.height / 2); }
 
   std::unique_ptr<OffscreenGlContext> context;
   std::unique_ptr<GlRenderer> renderer;
@@ -81,7 +81,7 @@ void expectColor(Rgb actual, Rgb expected, const std::string& what, int toleranc
 
 TEST_F(GlRenderTest, ASolidColourCameraClearsTheWholeScreen) {
   addSolidCamera({0.2f, 0.4f, 0.6f, 1});
-  Image screen = draw();
+  Bitmap screen = draw();
   ASSERT_EQ(screen.width, kSide);
   ASSERT_EQ(screen.height, kSide);
   for (auto [x, y] : {std::pair{0, 0}, {63, 63}, {0, 63}, {32, 32}}) expectColor(at(screen, x, y), {51, 102, 153}, "pixel");
@@ -90,7 +90,7 @@ TEST_F(GlRenderTest, ASolidColourCameraClearsTheWholeScreen) {
 TEST_F(GlRenderTest, AnUnlitMeshShowsItsExactColourWhereItStands) {
   addSolidCamera(kBlack);
   addMesh({0, 0, 3}, {1, 0.5f, 0.25f, 1});
-  Image screen = draw();
+  Bitmap screen = draw();
   expectColor(centre(screen), {255, 128, 64}, "centre");
   expectColor(at(screen, 2, 2), {0, 0, 0}, "corner");
 }
@@ -100,7 +100,7 @@ TEST_F(GlRenderTest, ThingsOnTheCamerasRightAndAboveShowThereOnScreen) {
   addMesh({1.2f, 0, 4}, kRed);    // right
   addMesh({-1.2f, 0, 4}, kBlue);  // left
   addMesh({0, 1.2f, 4}, kGreen);  // above
-  Image screen = draw();
+  Bitmap screen = draw();
   expectColor(at(screen, 52, 32), {255, 0, 0}, "right");
   expectColor(at(screen, 12, 32), {0, 0, 255}, "left");
   expectColor(at(screen, 32, 52), {0, 255, 0}, "top");
@@ -191,7 +191,7 @@ TEST_F(GlRenderTest, TheSkyIsAVerticalGradientSwitchableAtRunTime) {
   sky->horizonColor = {1, 1, 1, 1};
   sky->bottomColor = {0, 0, 0, 1};
   RenderSettings::current().skybox = sky;
-  Image screen = draw();
+  Bitmap screen = draw();
   expectColor(centre(screen), {255, 255, 255}, "horizon", 6);
   Rgb top = at(screen, 32, 63), bottom = at(screen, 32, 0);
   EXPECT_LT(top.r, 100) << "towards the blue top";
@@ -218,7 +218,7 @@ TEST_F(GlRenderTest, ACameraDrawsIntoItsRenderTargetAndTheUiShowsIt) {
     quad.texture = seen;
     ui.drawQuad(quad);
   });
-  Image screen = draw();
+  Bitmap screen = draw();
   EXPECT_EQ(seen.id, renderer->textureId("Mini"));
   EXPECT_NE(seen.id, 0u);
   EXPECT_EQ(seen.width, 16);
@@ -246,7 +246,7 @@ TEST_F(GlRenderTest, UiQuadsUseScreenPixelsFromTheBottomLeft) {
     quad.color = {0, 0, 1, 0.5f};
     ui.drawQuad(quad);
   });
-  Image screen = draw();
+  Bitmap screen = draw();
   EXPECT_EQ(size, glm::ivec2(kSide, kSide));
   expectColor(at(screen, 4, 4), {0, 0, 128}, "half see-through blue at the bottom-left");
   expectColor(at(screen, 4, 60), {0, 0, 0}, "nothing at the top-left");
@@ -261,7 +261,7 @@ TEST_F(GlRenderTest, UiTexturesUploadedUnderAKeyAreDrawnTopRowUp) {
     quad.texture = ui.updateTexture("label", 1, 2, twoRows);
     ui.drawQuad(quad);
   });
-  Image screen = draw();
+  Bitmap screen = draw();
   expectColor(at(screen, 32, 60), {255, 0, 0}, "top");
   expectColor(at(screen, 32, 3), {0, 0, 255}, "bottom");
 }
@@ -288,7 +288,7 @@ TEST_F(GlRenderTextureTest, APictureShowsUprightOnAQuadFacingTheCamera) {
   writeRedOverBlue("sprites/flag.png");
   addSolidCamera(kBlack);
   addTexturedQuad("sprites/flag.png");
-  Image screen = draw();
+  Bitmap screen = draw();
   expectColor(at(screen, 32, 40), {255, 0, 0}, "upper half");
   expectColor(at(screen, 32, 24), {0, 0, 255}, "lower half");
 }
@@ -318,9 +318,9 @@ TEST_F(GlRenderTest, CaptureWritesTheScreenAsAnUprightPng) {
   renderer->render(world);
   std::filesystem::path file = assets.path() / "shot.png";
   ASSERT_TRUE(renderer->capture(file));
-  std::optional<Image> written = readPng(file);
+  std::optional<Bitmap> written = readPng(file);
   ASSERT_TRUE(written);
-  Image screen = renderer->readScreen();
+  Bitmap screen = renderer->readScreen();
   EXPECT_EQ(written->rgba, screen.rgba);
   expectColor(at(*written, 32, 52), {255, 0, 0}, "the cube above the centre is in the upper rows");
 }

@@ -25,7 +25,7 @@ const std::vector<std::uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0,
 
 TEST_F(PngTest, WrittenPixelsReadBackTheSame) {
   ASSERT_TRUE(writePng(file("a.png"), 3, 2, kPixels));
-  std::optional<Image> image = readPng(file("a.png"));
+  std::optional<Bitmap> image = readPng(file("a.png"));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 3);
   EXPECT_EQ(image->height, 2);
@@ -68,10 +68,10 @@ TEST_F(PngTest, GreyAndPaletteFilesComeOutAsRgba) {
   const std::uint8_t indices[] = {1, 0};
   ASSERT_TRUE(png_image_write_to_file(&mapped, file("palette.png").c_str(), 0, indices, 0, colormap));
 
-  std::optional<Image> fromGrey = readPng(file("grey.png"));
+  std::optional<Bitmap> fromGrey = readPng(file("grey.png"));
   ASSERT_TRUE(fromGrey);
   EXPECT_EQ(fromGrey->rgba, (std::vector<std::uint8_t>{10, 10, 10, 255, 250, 250, 250, 255}));
-  std::optional<Image> fromPalette = readPng(file("palette.png"));
+  std::optional<Bitmap> fromPalette = readPng(file("palette.png"));
   ASSERT_TRUE(fromPalette);
   EXPECT_EQ(fromPalette->rgba, (std::vector<std::uint8_t>{0, 50, 150, 255, 200, 100, 0, 255}));
 }
