@@ -1,12 +1,20 @@
 #pragma once
 // The host of desktop runs. Analytics calls go, one JSON object per line, to
 // "host-analytics.jsonl" in the data folder: {"method": "...", "args": [...]}. Package and
-// no-ads queries answer false; the splash removal is logged; other methods are accepted and
-// answer false.
+// no-ads queries answer false; the splash removal is logged; a share ("startActivity" with the
+// chooser's title, action, type and extra name / value pairs) is printed as
+// "share: <subject> <text>"; "openURL" starts the desktop's browser opener for http, https and
+// market addresses; other methods are accepted and answer false.
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <sys/types.h>
 
 #include "engine/host.h"
 
@@ -16,14 +24,20 @@ class DesktopHost : public engine::Host {
  public:
   // Takes the analytics file's place from engine::persistentDataPath() now; the file is opened
   // (and its folder created) at the first analytics call.
-  DesktopHost();
+  // Shares are printed to `out`, which must outlive the host.
+  explicit DesktopHost(std::ostream& out = std::cout);
 
   void call(std::string_view method, std::span<const engine::HostArgument> arguments) override;
   bool callBool(std::string_view method, std::span<const engine::HostArgument> arguments) override;
 
+  // Collects the browser openers that have ended.
+  void beforeUpdate() override;
+
   const std::filesystem::path& analyticsPath() const { return analyticsPath_; }
 
  private:
+  void share(std::span<const engine::HostArgument> arguments);
+  void openUrl(std::span<const engine::HostArgument> arguments);
   void writeAnalytics(std::string_view method, std::span<const engine::HostArgument> arguments);
   bool openAnalytics();
   void giveUpAnalytics(std::string_view reason);
@@ -31,6 +45,12 @@ class DesktopHost : public engine::Host {
   std::filesystem::path analyticsPath_;
   std::ofstream analytics_;
   bool analyticsBroken_ = false;  // warned once; later analytics calls are dropped silently
+  std::ostream& out_;
+  std::vector<pid_t> openers_;  // browser openers not yet collected
 };
+
+// True for an address the desktop may hand to its browser: http, https or market (the scheme in
+// any case), with no control character.
+bool isBrowserAddress(std::string_view url);
 
 }  // namespace app

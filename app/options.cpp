@@ -36,6 +36,7 @@ struct Flag {
 constexpr Flag kFlags[] = {
   {"--help",       ValueKind::Switch,  &Options::help,       "",        "print this help and exit"},
   {"--headless",   ValueKind::Switch,  &Options::headless,   "",        "run without a window, graphics or sound device"},
+  {"--mute",       ValueKind::Switch,  &Options::mute,       "",        "run without a sound device (the window still opens)"},
   {"--frames",     ValueKind::Count,   &Options::frames,     "N",       "step N frames, then quit cleanly"},
   {"--dt",         ValueKind::Seconds, &Options::dt,         "SECONDS", "frame time of the headless runner, > 0 and <= 1 (default 1/60)"},
   {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load (default: the boot scene)"},
@@ -50,6 +51,7 @@ constexpr Flag kFlags[] = {
   {"--fullscreen", ValueKind::Switch,  &Options::fullscreen, "",        "cover the whole desktop with the window"},
   {"--screenshot", ValueKind::Text,    &Options::screenshot, "FILE",    "write frame --at-frame as a PNG picture, then quit (headless too)"},
   {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0 (default 60)"},
+  {"--autoplay",   ValueKind::Switch,  &Options::autoplay,   "",        "the crossing game plays its current level to a win, then enters the next (a test and demo aid)"},
   {"--fps",        ValueKind::Count,   &Options::fps,        "N",       "cap the window at N frames per second, 0 for no cap (default: the display's refresh)"},
 };
 // clang-format on

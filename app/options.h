@@ -17,6 +17,8 @@ struct ScreenSize {
 struct Options {
   bool help = false;                  // --help
   bool headless = false;              // --headless: no window, null renderer and audio
+  bool mute = false;                  // --mute: null audio output, with or without a window
+  bool autoplay = false;              // --autoplay: the crossing game wins its current level by itself and enters the next
   std::optional<long long> frames;    // --frames N: step N frames, then quit cleanly (N >= 0)
   double dt = 1.0 / 60.0;             // --dt SECONDS: frame time of the headless runner, (0, 1]
   std::string scene;                  // --scene NAME: first scene; empty = the boot scene

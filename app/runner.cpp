@@ -11,10 +11,12 @@
 #include <ostream>
 #include <string>
 
+#include "engine/audio/openal_output.h"
 #include "engine/device.h"
 #include "engine/engine_systems.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/offscreen_gl_context.h"
 #include "engine/platform/sdl_window.h"
@@ -24,7 +26,10 @@
 #include "engine/random.h"
 #include "engine/stored_settings.h"
 #include "engine/tree_dump.h"
+#include "engine/ui_draw/ui_painter.h"
 #include "engine/world.h"
+#include "games/crossing/autoplay.h"
+#include "games/crossing/register_crossing.h"
 #include "kelto/register.h"
 
 namespace app {
@@ -90,6 +95,7 @@ bool openGraphics(const Options& options, Graphics& graphics) {
     lookup = &engine::SdlWindow::procAddress;
   }
   graphics.renderer = engine::GlRenderer::create({.lookup = lookup, .offscreen = options.headless});
+  if (graphics.renderer) engine::installUiPainter(*graphics.renderer);
   return graphics.renderer != nullptr;
 }
 
@@ -118,6 +124,12 @@ int stepFrames(const Options& options, engine::World& world, Graphics& graphics)
   return 1;
 }
 
+// Silence when headless or muted; else the sound device, or silence with one warning without one.
+std::unique_ptr<engine::AudioOutput> openSound(const Options& options, const std::filesystem::path& assets) {
+  if (options.headless || options.mute) return std::make_unique<engine::NullAudioOutput>();
+  return engine::openAudioOutput({.assetsRoot = assets});
+}
+
 }  // namespace
 
 int run(const Options& options, std::ostream& out) {
@@ -142,16 +154,21 @@ int run(const Options& options, std::ostream& out) {
   engine::StoredSettings settings(engine::persistentDataPath() / "settings.json");
   engine::StoredSettings::setShared(&settings);
   KeltoKit::registerComponents();
+  registerCrossingComponents();
   engine::registerRenderComponents();
 
   DesktopHost host;
   engine::setHost(&host);
   int status = 0;
+  std::unique_ptr<engine::AudioOutput> sound = openSound(options, assets);
   {
+    AutoplayRun autoplay;  // outlives the world, whose scene hooks point at it
     engine::World world({.assetsRoot = assets});
-    engine::EngineSystems systems(world);
+    engine::EngineSystems systems(world, sound.get());
+    engine::PhysicsSystem physics(world);
     world.addSystem(&host);
     engine::RenderSystem rendering(world, *graphics.renderer);
+    if (options.autoplay) installAutoplay(world, autoplay);
     std::string first = options.scene.empty() ? kBootScene : options.scene;
     if (!world.loadSceneNow(first)) {
       status = 1;

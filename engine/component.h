@@ -8,6 +8,9 @@
 //   Start       once, at the start of the first frame after the component was first enabled,
 //               before its first FixedUpdate / Update.
 //   FixedUpdate each physics step; Update each frame; LateUpdate each frame after all Updates.
+//   OnCollisionEnter / OnCollisionExit, OnTriggerEnter / OnTriggerExit
+//               after a physics step, while enabled, when a collider of its node (or of the
+//               body on its node) starts or stops touching another (engine/physics).
 //   OnDisable   each time it stops being enabled-and-active (also before destruction).
 //   OnDestroy   once, when the component or its node is freed at the end of the frame; only
 //               for components that had their Awake.
@@ -23,6 +26,8 @@
 namespace engine {
 
 struct ClassInfo;
+class Collider;
+struct Collision;
 
 class Component : public Object {
  public:
@@ -69,6 +74,10 @@ class Component : public Object {
   virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 

@@ -97,6 +97,7 @@ void GlRenderer::render(World& world) {
   if (uiHook()) {
     ui_.begin(screenSize(), world.resources());
     uiHook()(world, ui_);
+    ui_.end();
   }
 }
 

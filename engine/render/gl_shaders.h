@@ -65,24 +65,33 @@ void main() {
 }
 )";
 
-// UI quads in screen pixels, origin bottom-left.
+// UI quads in screen pixels, origin bottom-left, batched: each vertex carries its tint and the
+// texel range its quad may sample (clamped here rather than by the texture, as a 9-sliced
+// picture's parts share one texture).
 inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aUvBounds;
+layout(location = 3) in vec4 aColor;
 uniform vec2 uScreenSize;
 out vec2 vUv;
+flat out vec4 vUvBounds;
+out vec4 vColor;
 void main() {
   gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
   vUv = aUv;
+  vUvBounds = aUvBounds;
+  vColor = aColor;
 }
 )";
 
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
+flat in vec4 vUvBounds;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * uColor; }
+void main() { fragColor = texture(uTexture, clamp(vUv, vUvBounds.xy, vUvBounds.zw)) * vColor; }
 )";
 
 }  // namespace engine::shaders

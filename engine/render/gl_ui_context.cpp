@@ -1,6 +1,6 @@
 #include "engine/render/gl_ui_context.h"
 
-#include <glm/gtc/type_ptr.hpp>
+#include <cstddef>
 
 #include "engine/render/gl_shaders.h"
 #include "engine/render/gl_textures.h"
@@ -9,12 +9,27 @@
 namespace engine {
 namespace {
 
-struct UiVertex {
-  glm::vec2 position;
-  glm::vec2 uv;
-};
+using Vertex = GlUiContext::Vertex;
 
 UiTexture toUi(const GlTexture& texture) { return {texture.id, texture.width, texture.height}; }
+
+// The part `bounds` (x, y, width, height) of a texture of `size` texels, shrunk by half a texel
+// on each side so that linear filtering reads nothing outside it; a part thinner than a texel
+// shrinks to its middle line.
+glm::vec4 sampledRange(const glm::vec4& bounds, glm::ivec2 size) {
+  const glm::vec2 halfTexel = 0.5f / glm::vec2(glm::max(size, glm::ivec2(1)));
+  glm::vec2 lo = glm::vec2(bounds.x, bounds.y) + halfTexel;
+  glm::vec2 hi = glm::vec2(bounds.x + bounds.z, bounds.y + bounds.w) - halfTexel;
+  const glm::vec2 middle = (glm::vec2(bounds.x, bounds.y) + glm::vec2(bounds.x + bounds.z, bounds.y + bounds.w)) / 2.0f;
+  lo = glm::mix(lo, middle, glm::greaterThan(lo, hi));
+  hi = glm::max(lo, hi);
+  return {lo, hi};
+}
+
+void setAttribute(const GlApi& gl, GLuint index, GLint components, std::size_t offset) {
+  gl.EnableVertexAttribArray(index);
+  gl.VertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+}
 
 }  // namespace
 
@@ -29,17 +44,15 @@ GlUiContext::~GlUiContext() {
 bool GlUiContext::build(std::string& error) {
   if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
   screenSize_ = program_.uniform("uScreenSize");
-  color_ = program_.uniform("uColor");
   texture_ = program_.uniform("uTexture");
   gl_.GenVertexArrays(1, &vertexArray_);
   gl_.BindVertexArray(vertexArray_);
   gl_.GenBuffers(1, &vertices_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_);
-  gl_.BufferData(GL_ARRAY_BUFFER, 4 * sizeof(UiVertex), nullptr, GL_DYNAMIC_DRAW);
-  gl_.EnableVertexAttribArray(0);
-  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-  gl_.EnableVertexAttribArray(1);
-  gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  setAttribute(gl_, 0, 2, offsetof(Vertex, position));
+  setAttribute(gl_, 1, 2, offsetof(Vertex, uv));
+  setAttribute(gl_, 2, 4, offsetof(Vertex, uvBounds));
+  setAttribute(gl_, 3, 4, offsetof(Vertex, color));
   gl_.BindVertexArray(0);
   return true;
 }
@@ -47,6 +60,7 @@ bool GlUiContext::build(std::string& error) {
 void GlUiContext::begin(glm::ivec2 size, Resources& resources) {
   size_ = size;
   resources_ = &resources;
+  batch_.clear();
   gl_.UseProgram(program_.id());
   gl_.Uniform2f(screenSize_, float(size.x), float(size.y));
   gl_.Uniform1i(texture_, 0);
@@ -59,17 +73,26 @@ void GlUiContext::begin(glm::ivec2 size, Resources& resources) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_);
 }
 
+void GlUiContext::end() { flush(); }
+
 void GlUiContext::drawQuad(const UiQuad& quad) {
-  const glm::vec4& uv = quad.uvRect;
-  const UiVertex corners[4] = {{quad.corners[0], {uv.x, uv.y}},
-                               {quad.corners[1], {uv.x + uv.z, uv.y}},
-                               {quad.corners[2], {uv.x + uv.z, uv.y + uv.w}},
-                               {quad.corners[3], {uv.x, uv.y + uv.w}}};
-  gl_.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(corners), corners);
+  const GLuint texture = quad.texture.id ? quad.texture.id : textures_.white().id;
+  if (texture != batchTexture_) flush();
+  batchTexture_ = texture;
+  const glm::vec4& r = quad.uvRect;
+  const std::array<glm::vec2, 4> uvs =
+      quad.cornerUvs.value_or(std::array<glm::vec2, 4>{{{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}}});
+  const glm::vec4 bounds = sampledRange(quad.uvBounds, {quad.texture.width, quad.texture.height});
   const glm::vec4 color(quad.color.r, quad.color.g, quad.color.b, quad.color.a);
-  gl_.Uniform4fv(color_, 1, glm::value_ptr(color));
-  gl_.BindTexture(GL_TEXTURE_2D, quad.texture.id ? quad.texture.id : textures_.white().id);
-  gl_.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  for (std::size_t corner : {0, 1, 2, 0, 2, 3}) batch_.push_back({quad.corners[corner], uvs[corner], bounds, color});
+}
+
+void GlUiContext::flush() {
+  if (batch_.empty()) return;
+  gl_.BindTexture(GL_TEXTURE_2D, batchTexture_);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+  gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
+  batch_.clear();
 }
 
 UiTexture GlUiContext::spriteTexture(const Sprite& sprite) {
@@ -77,6 +100,7 @@ UiTexture GlUiContext::spriteTexture(const Sprite& sprite) {
 }
 
 UiTexture GlUiContext::updateTexture(std::string_view key, int width, int height, std::span<const std::uint8_t> rgba) {
+  flush();  // batched quads may show the texture's old picture
   return toUi(textures_.update(key, width, height, rgba));
 }
 

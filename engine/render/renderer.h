@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -31,10 +32,16 @@ struct UiQuad {
   Color color;
   UiTexture texture;
   glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height of the texture part shown, 0..1
+  // Texture coordinates of each corner, in place of uvRect, for shapes that are no rectangle of
+  // the texture (the wedges of a radial fill). Drawn as the fan 0-1-2, 0-2-3.
+  std::optional<std::array<glm::vec2, 4>> cornerUvs;
+  // x, y, width, height: the texture part the quad may sample, 0..1. Filtering reads no texel
+  // outside it, so that the parts of a 9-sliced picture do not bleed into one another.
+  glm::vec4 uvBounds{0, 0, 1, 1};
 };
 
 // What the UI drawing gets from the renderer once per frame, after the cameras drew. Quads are
-// blended over the picture in call order.
+// blended over the picture in call order (an implementation may batch them, keeping that order).
 class UiDrawContext {
  public:
   virtual ~UiDrawContext() = default;

@@ -216,13 +216,14 @@ void GameCanvasController::AddAwardRow(int count, int currencyIndex, const Kelto
   world()->instantiate(*gameAwardPanelTemplate, winningAwardRoot.get())->Setup(count, icon);
 }
 
+// Without the app manager the buttons keep their template state: there is nothing to offer.
 void GameCanvasController::SetupResultButtons() {
   KeltoManager* manager = KeltoManager::instance();
+  if (!manager) return;
   if (dailyRewardButton)
-    dailyRewardButton->setActive(manager && manager->IsOn(SwitcherType::DAILY_REWARD) &&
-                                 !manager->hasDailyRewardClaimed());
+    dailyRewardButton->setActive(manager->IsOn(SwitcherType::DAILY_REWARD) && !manager->hasDailyRewardClaimed());
   if (spinWheelButton)
-    spinWheelButton->setActive(manager && manager->IsOn(SwitcherType::SPIN_WHEEL) && manager->hasNotifySpinWheelKeys());
+    spinWheelButton->setActive(manager->IsOn(SwitcherType::SPIN_WHEEL) && manager->hasNotifySpinWheelKeys());
 }
 
 void GameCanvasController::PopupCanvas(const std::string& key) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,44 @@ TEST_F(DesktopHostTest, UnwritableFileWarnsOnceThenCallsGoOn) {
   EXPECT_TRUE(capture.has(engine::LogLevel::Warning, "host-analytics.jsonl"));
   EXPECT_TRUE(capture.has(engine::LogLevel::Info, "host: splash removed"));
   EXPECT_FALSE(host.callBool("isNoAdsEnabled", {}));
+}
+
+TEST_F(DesktopHostTest, ASharePrintsItsSubjectAndText) {
+  std::ostringstream out;
+  DesktopHost host(out);
+  engine::LogCapture capture;
+  callWith(host, "startActivity",
+           {std::string("Share Via"), std::string("android.intent.action.SEND"), std::string("text/plain"),
+            std::string("android.intent.extra.SUBJECT"), std::string("Install this amazing Game"),
+            std::string("android.intent.extra.TEXT"), std::string("https://example.com/get")});
+  EXPECT_EQ(out.str(), "share: Install this amazing Game https://example.com/get\n");
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(analyticsFile()));
+}
+
+TEST_F(DesktopHostTest, AShareWithMissingPartsPrintsWhatItHas) {
+  std::ostringstream out;
+  DesktopHost host(out);
+  callWith(host, "startActivity", {std::string("Share Via"), std::string("android.intent.action.SEND"),
+                                   std::string("text/plain"), std::string("android.intent.extra.TEXT"), 5});
+  EXPECT_EQ(out.str(), "share:  \n");
+}
+
+TEST_F(DesktopHostTest, OnlyWebAndStoreAddressesGoToTheBrowser) {
+  for (const char* url : {"http://example.com", "https://example.com/a?b=c", "HTTPS://EXAMPLE.COM",
+                          "market://details?id=com.example"})
+    EXPECT_TRUE(isBrowserAddress(url)) << url;
+  for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "example.com", "-h", "ftp://example.com",
+                          "https://example.com/\nrm -rf", "http:/example.com", " https://example.com"})
+    EXPECT_FALSE(isBrowserAddress(url)) << url;
+}
+
+TEST_F(DesktopHostTest, ARefusedAddressIsWarnedAndNotOpened) {
+  DesktopHost host;
+  engine::LogCapture capture;
+  callWith(host, "openURL", {std::string("file:///etc/passwd")});
+  callWith(host, "openURL", {});
+  EXPECT_EQ(capture.count(engine::LogLevel::Warning, "only http, https and market addresses"), 2);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The real game executable drawing a small scene of coloured cubes into a PNG, in a window under
-// a virtual X display and headless through the windowless OpenGL context.
+// The real game executable drawing into a PNG: a small scene of coloured cubes, in a window under
+// a virtual X display and headless through the windowless OpenGL context, and the real main menu.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,12 +41,15 @@ class ScreenshotTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  // Runs the game with `prefix` before it and `flags` after; returns the exit status and keeps
-  // what it printed in `output`.
+  // Runs the game on the cubes scene with `prefix` before it and `flags` after; returns the exit
+  // status and keeps what it printed in `output`.
   int runGame(const std::string& prefix, const std::string& flags) {
-    std::string command = prefix + " " + KELTO_BINARY_DIR "/kelto --assets " + (folder / "assets").string() +
-                          " --scene Cubes --data-dir " + (folder / "data").string() + " " + flags + " > " +
-                          (folder / "output.txt").string() + " 2>&1";
+    return runAnyGame(prefix, "--assets " + (folder / "assets").string() + " --scene Cubes " + flags);
+  }
+  // The same with the game's own assets and first scene.
+  int runAnyGame(const std::string& prefix, const std::string& flags) {
+    std::string command = prefix + " " + KELTO_BINARY_DIR "/kelto --data-dir " + (folder / "data").string() + " " +
+                          flags + " > " + (folder / "output.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
     std::ifstream in(folder / "output.txt");
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -98,6 +102,41 @@ TEST_F(ScreenshotTest, AWindowUnderAVirtualDisplayWritesTheFrame) {
   fs::path shot = folder / "window.png";
   ASSERT_EQ(runGame("xvfb-run -a", kShotFlags + shot.string() + " --at-frame 2"), 0) << output;
   expectCubesPicture(shot);
+}
+
+bool near(Rgb actual, Rgb expected) {
+  auto [r, g, b] = actual;
+  auto [er, eg, eb] = expected;
+  return std::abs(r - er) <= 3 && std::abs(g - eg) <= 3 && std::abs(b - eb) <= 3;
+}
+
+std::string describe(Rgb c) {
+  return std::to_string(std::get<0>(c)) + "," + std::to_string(std::get<1>(c)) + "," + std::to_string(std::get<2>(c));
+}
+
+// The main menu at 540x960 (half its 1080x1920 layout): the navy background, and the green Play
+// button 640x200 units large, 60 units above the centre, with its white label in the middle.
+TEST_F(ScreenshotTest, TheMainMenuShowsThePlayButtonWhereItsLayoutPutsIt) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path shot = folder / "menu.png";
+  ASSERT_EQ(runAnyGame("xvfb-run -a", "--lang en --mute --size 540x960 --fps 30 --screenshot " + shot.string() +
+                                          " --at-frame 20"),
+            0)
+      << output;
+  std::optional<engine::Bitmap> image = engine::readPng(shot);
+  ASSERT_TRUE(image) << shot;
+  ASSERT_EQ(image->width, 540);
+  ASSERT_EQ(image->height, 960);
+  const Rgb navy{0x16, 0x20, 0x3A}, green{0x4C, 0xC7, 0x6B};
+  EXPECT_TRUE(near(pixel(*image, 5, 5), navy)) << "background: " << describe(pixel(*image, 5, 5));
+  const int middleX = 270, middleY = 480 - 30;  // the button's centre, from the top
+  for (int x : {middleX - 140, middleX + 140})
+    EXPECT_TRUE(near(pixel(*image, x, middleY), green)) << "button face at " << x << ": " << describe(pixel(*image, x, middleY));
+  EXPECT_TRUE(near(pixel(*image, middleX, middleY - 70), navy)) << "above the button";
+  int white = 0;
+  for (int y = middleY - 25; y < middleY + 25; ++y)
+    for (int x = middleX - 60; x < middleX + 60; ++x) white += pixel(*image, x, y) == Rgb(255, 255, 255);
+  EXPECT_GT(white, 100) << "the label's letters";
 }
 
 TEST_F(ScreenshotTest, HeadlessRunsDrawTheSamePictureWithoutAnyDisplay) {

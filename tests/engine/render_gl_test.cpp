@@ -266,6 +266,24 @@ TEST_F(GlRenderTest, UiTexturesUploadedUnderAKeyAreDrawnTopRowUp) {
   expectColor(at(screen, 32, 3), {0, 0, 255}, "bottom");
 }
 
+TEST_F(GlRenderTest, AQuadKeepsThePictureItsTextureHadWhenItWasDrawn) {
+  addSolidCamera(kBlack);
+  const std::vector<std::uint8_t> red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+  renderer->setUiHook([&](World&, UiDrawContext& ui) {
+    UiQuad left;
+    left.corners = {glm::vec2(0, 0), glm::vec2(32, 0), glm::vec2(32, 64), glm::vec2(0, 64)};
+    left.texture = ui.updateTexture("label", 1, 1, red);
+    ui.drawQuad(left);
+    UiQuad right = left;
+    right.corners = {glm::vec2(32, 0), glm::vec2(64, 0), glm::vec2(64, 64), glm::vec2(32, 64)};
+    right.texture = ui.updateTexture("label", 1, 1, blue);  // the same texture, drawn over
+    ui.drawQuad(right);
+  });
+  Bitmap screen = draw();
+  expectColor(at(screen, 16, 32), {255, 0, 0}, "drawn before the texture changed");
+  expectColor(at(screen, 48, 32), {0, 0, 255}, "drawn after");
+}
+
 class GlRenderTextureTest : public GlRenderTest {
  protected:
   // An 8 x 8 picture: red top half, blue bottom half.

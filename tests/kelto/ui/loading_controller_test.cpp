@@ -3,6 +3,8 @@
 // first frame past maxDuration.
 #include "kelto/ui/loading_controller.h"
 
+#include <string>
+
 #include "ui_world.h"
 
 namespace {
@@ -17,6 +19,7 @@ class LoadingControllerTest : public ui_test::UiWorld {
     writeAsset("scenes/First.json", R"({"nodes": [{"name": "FirstRoot"}]})");
     startWorld();
     engine::Node* screen = world->createNode("Loading");
+    world->keepAcrossScenes(screen);  // so that the test can look at it after the load
     loading = screen->addComponent<LoadingController>();
     loading->topObject = world->createNode("Top", screen)->addComponent<engine::RectTransform>();
     loading->topObject->anchoredPosition = {5, 250};
@@ -51,19 +54,23 @@ TEST_F(LoadingControllerTest, CoverPopsInThenTopAndBarSlideIntoView) {
   EXPECT_EQ(percent(), "0%") << "a time scale of 0 holds the loading";
 }
 
-TEST_F(LoadingControllerTest, CountsUpToMaxDurationAndLoadsTheFirstSceneOnTheFrameAfter) {
+TEST_F(LoadingControllerTest, CountsUpToMaxDurationAndLoadsTheFirstSceneOnceOnTheFrameAfter) {
+  int loads = 0;
+  world->onSceneLoaded([&loads](const std::string&) { ++loads; });
   quarters(1);
   EXPECT_EQ(percent(), "5%");
   EXPECT_FLOAT_EQ(loading->progressSlider->value(), 0.05f);
   quarters(19);  // the timer is at 5 s, not past it
   EXPECT_EQ(percent(), "100%");
-  EXPECT_EQ(world->find("FirstRoot"), nullptr);
-  // 5.25 s: past maxDuration, so the first scene replaces the loading screen (and frees it).
-  engine::Ref<LoadingController> screen(loading);
-  quarters(1);
-  EXPECT_FALSE(screen);
-  EXPECT_NE(world->find("FirstRoot"), nullptr);
+  EXPECT_EQ(loads, 0);
+  quarters(1);  // 5.25 s
+  EXPECT_EQ(percent(), "105%");
+  EXPECT_FLOAT_EQ(loading->progressSlider->value(), 1);
+  EXPECT_EQ(loads, 1);
   EXPECT_EQ(world->sceneName(), "First");
+  quarters(4);
+  EXPECT_EQ(loads, 1) << "loaded once";
+  EXPECT_EQ(percent(), "105%") << "done: it counts no more";
 }
 
 }  // namespace

@@ -2,20 +2,30 @@
 // presses and releases on the buttons' positions, in Chinese and in English.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "kelto/audio/audio_manager.h"
+#include "kelto/core/game_event.h"
+#include "kelto/localization/localized_text.h"
+#include "kelto/ui/confirm_canvas_controller.h"
+#include "kelto/ui/game_canvas_controller.h"
 #include "menu_fixture.h"
 
 namespace menu_test {
 namespace {
 
 using KeltoKit::Audio::AudioManager;
+using KeltoKit::Localization::LocalizedText;
+using KeltoKit::Manager::GameEvent;
 
 class MenuEndToEnd : public MenuTest {
  protected:
@@ -35,6 +45,42 @@ class MenuEndToEnd : public MenuTest {
     return *node;
   }
   std::string textOf(const std::string& path) const { return ui(path).getComponent<engine::Text>()->text; }
+
+  // The texts of `table` ("localization/en.json" or "localization/zh-Hans.json") by key.
+  std::map<std::string, std::string> table(const std::string& path) {
+    std::map<std::string, std::string> texts;
+    std::optional<engine::Json> loaded = world->resources().loadJson(path);
+    if (!loaded) {
+      ADD_FAILURE() << path << " does not load";
+      return texts;
+    }
+    for (const auto& item : (*loaded)["items"]) texts[item["key"].get<std::string>()] = item["value"].get<std::string>();
+    return texts;
+  }
+
+  // Every text that shows below `root` (active nodes only) is in the language of `texts`: no
+  // raw key, and each localized label shows its key's text.
+  void expectShownIn(const engine::Node& root, const std::map<std::string, std::string>& texts) {
+    std::vector<engine::Text*> shown;
+    root.getComponentsInChildren(shown);
+    ASSERT_FALSE(shown.empty()) << root.path();
+    for (engine::Text* text : shown)
+      EXPECT_EQ(text->text.find("LOCALIZATION_KEY_"), std::string::npos) << text->node().path() << ": " << text->text;
+    std::vector<LocalizedText*> labels;
+    root.getComponentsInChildren(labels);
+    for (LocalizedText* label : labels) {
+      auto it = texts.find(label->key);
+      ASSERT_NE(it, texts.end()) << label->key;
+      EXPECT_EQ(label->node().getComponent<engine::Text>()->text, it->second) << label->node().path();
+    }
+  }
+
+  // The open dialog on the manager's canvas (the only one), as a path for tap().
+  std::string dialogPath() const {
+    engine::Node& canvas = *manager().UICanvas;
+    if (canvas.childCount() != 1) throw std::runtime_error(std::to_string(canvas.childCount()) + " dialogs are open");
+    return canvas.child(0)->path();
+  }
 
   // Presses and releases the pointer at a point of the node's rectangle (0..1 across and up).
   void tap(const std::string& path, glm::vec2 at = {0.5f, 0.5f}) {
@@ -87,6 +133,70 @@ TEST_F(MenuEndToEnd, ThePlayerWalksFromTheMainPageIntoALevel) {
     EXPECT_EQ(manager().category(), 1);
     EXPECT_EQ(manager().level(), 0);
   }
+}
+
+TEST_F(MenuEndToEnd, EveryShownTextIsInTheDeviceLanguage) {
+  struct Case {
+    engine::SystemLanguage language;
+    std::string table;
+  };
+  const std::vector<Case> cases = {{engine::SystemLanguage::ChineseSimplified, "localization/zh-Hans.json"},
+                                   {engine::SystemLanguage::English, "localization/en.json"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    restartWorld();
+    boot(c.language);
+    const std::map<std::string, std::string> texts = table(c.table);
+    GameEvent::CategorySelected(1);  // the list page shows this category
+    for (const char* key : {"Main", "Category", "List", "Setting", "Shop"}) {
+      SCOPED_TRACE(key);
+      pages().SwitchCanvas(key);
+      settle();
+      ASSERT_EQ(shownPages(), key);
+      expectShownIn(*menuRoot, texts);
+    }
+
+    menu().StartGame();
+    step(3);
+    ASSERT_EQ(world->sceneName(), "Game");
+    engine::Node* gameCanvas = world->find("GameCanvas");
+    ASSERT_TRUE(gameCanvas);
+    expectShownIn(*gameCanvas, texts);
+    gameCanvas->getComponent<KeltoKit::UI::GameCanvasController>()->PauseLevel();
+    settle();
+    ASSERT_TRUE(world->find("GameCanvas/Pause/Window/Title"));
+    expectShownIn(*gameCanvas, texts);
+  }
+}
+
+TEST_F(MenuEndToEnd, AVideoMarkedLevelAsksToUnlockAndOnlyAConfirmationEntersIt) {
+  boot(engine::SystemLanguage::English);
+  setLevelValues(1, {1, 1, 1, 1, 1});  // level 6 of the second category is the next one
+  tap("MainMenu/Main/Panel/Levels");
+  settle();
+  tap("MainMenu/Category/Panel/Buttons/CategoryButton2");
+  settle();
+  ASSERT_TRUE(world->find("MainMenu/List/Panel/Grid/LevelButton6/Video"));
+
+  tap("MainMenu/List/Panel/Grid/LevelButton6");
+  settle();
+  ASSERT_NE(ui(dialogPath()).getComponent<KeltoKit::UI::ConfirmCanvasController>(), nullptr);
+  EXPECT_EQ(textOf(dialogPath() + "/Content/Window/Title"), "Unlock levels");
+  tap(dialogPath() + "/Content/Window/CancelButton");
+  settle();
+  EXPECT_EQ(manager().UICanvas->childCount(), 0u);
+  EXPECT_EQ(world->sceneName(), "Main");
+  EXPECT_EQ(shownPages(), "List");
+  EXPECT_TRUE(manager().IsLevelLocked(5));
+
+  tap("MainMenu/List/Panel/Grid/LevelButton6");
+  settle();
+  tap(dialogPath() + "/Content/Window/ConfirmButton");
+  settle();
+  EXPECT_EQ(world->sceneName(), "Game");
+  EXPECT_EQ(manager().category(), 1);
+  EXPECT_EQ(manager().level(), 5);
+  EXPECT_FALSE(manager().IsLevelLocked(5));
 }
 
 TEST_F(MenuEndToEnd, TheSettingsPageSetsAndStoresTheVolumes) {

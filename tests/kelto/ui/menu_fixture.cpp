@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include "engine/resources.h"
+#include "games/crossing/register_crossing.h"
 #include "kelto/core/game_settings.h"
 #include "kelto/localization/localization_manager.h"
 #include "kelto/register.h"
@@ -24,6 +25,7 @@ MenuTest::MenuTest() : savedLanguage_(engine::device().language) {
   engine::setPersistentDataPath(data.path());
   engine::device().uniqueId = "menu-test-device";
   KeltoKit::registerComponents();
+  registerCrossingComponents();  // the shipped settings list the crossing game's level templates
   engine::registerComponent<CountingConfirmDialog>("CountingConfirmDialog");
   confirmTemplate_ = std::make_unique<engine::Node>("Confirm");
   confirmTemplate_->addComponent<CountingConfirmDialog>();

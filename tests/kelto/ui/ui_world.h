@@ -22,6 +22,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "games/crossing/register_crossing.h"
 #include "kelto/audio/audio_player.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/localization/localization_manager.h"
@@ -138,6 +139,7 @@ class UiWorld : public ::testing::Test {
   // Boots the app manager in code over the real assets folder with the real settings asset (the
   // main scene is not loaded) and an English localization manager with the real table.
   void bootRealAssets() {
+    registerCrossingComponents();  // the real settings list the crossing game's level templates
     startWorld(std::filesystem::path(KELTO_SOURCE_DIR) / "assets");
     auto loaded = world->resources().loadRecord<KeltoKit::Manager::GameSettings>("settings/KeltoSettings.json");
     ASSERT_TRUE(loaded);

@@ -1,0 +1,61 @@
+#pragma once
+// Texts already drawn into textures, so that a label costs one lookup per frame. Bounded: at
+// most `capacity` texts are kept, each in one of `capacity` texture slots of the renderer, and a
+// new text is drawn over the slot of the least recently used one.
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/renderer.h"
+#include "engine/ui_draw/font_face.h"
+
+namespace engine {
+
+// Everything the drawn picture of a text depends on.
+struct TextKey {
+  const FontFace* face = nullptr;
+  std::string text;
+  int pixelSize = 0;
+  int boxWidth = 0, boxHeight = 0;  // pixels; lines wrap at the width, best fit also needs the height
+  bool bestFit = false;
+  int lineAlignment = 0;  // lines within the block: 0 left, 1 centred, 2 right
+
+  friend auto operator<=>(const TextKey&, const TextKey&) = default;
+};
+
+struct TextBlock {
+  UiTexture texture;     // id 0: nothing to draw (no visible character)
+  glm::ivec2 size{0};    // pixels
+};
+
+class TextCache {
+ public:
+  using Draw = std::function<TextBitmap()>;
+  static constexpr std::string_view kSlotPrefix = "ui-text/";  // texture keys: prefix + slot number
+
+  explicit TextCache(std::size_t capacity);  // at least 1
+
+  // The block for `key`, drawn with `draw` and uploaded through `ui` when it is not kept.
+  const TextBlock& get(const TextKey& key, UiDrawContext& ui, const Draw& draw);
+  std::size_t size() const { return entries_.size(); }
+  std::size_t capacity() const { return capacity_; }
+
+ private:
+  struct Entry {
+    TextKey key;
+    TextBlock block;
+    std::size_t slot = 0;
+  };
+
+  std::size_t capacity_;
+  std::list<Entry> entries_;  // the most recently used first
+  std::map<TextKey, std::list<Entry>::iterator> index_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "games/crossing/autoplay.h"
+
+#include <utility>
+
+#include "engine/device.h"
+#include "engine/input.h"
+#include "engine/physics/collider.h"
+#include "games/crossing/car_control.h"
+#include "games/crossing/crossing_tags.h"
+#include "games/crossing/game_manager.h"
+#include "kelto/core/game_event.h"
+#include "kelto/core/kelto_manager.h"
+
+using KeltoKit::Manager::GameEvent;
+using KeltoKit::Manager::KeltoManager;
+
+namespace {
+constexpr float kMovingSpeed = 2;  // metres per second
+}  // namespace
+
+void Autoplay::Reflect(engine::Reflection<Autoplay>& r) {
+  r.field("horizonSeconds", &Autoplay::horizonSeconds)
+      .field("sampleSeconds", &Autoplay::sampleSeconds)
+      .field("marginMetres", &Autoplay::marginMetres)
+      .field("commitMetres", &Autoplay::commitMetres);
+}
+
+void Autoplay::Update() {
+  const CarControl* car = node().getComponent<CarControl>();
+  const GameManager* manager = GameManager::instance.get();
+  const bool racing = car && car->isActiveAndEnabled() && manager && manager->Ready && !manager->GameEnd && !car->GameWin;
+  setHolding(racing && shouldHold(*car));
+}
+
+bool Autoplay::shouldHold(const CarControl& car) {
+  // The level is built when driving becomes allowed; its obstacles are gathered once then.
+  if (!gathered_) {
+    hazards_.gather(*world());
+    gathered_ = true;
+  }
+  return driveIsSafe(car);
+}
+
+bool Autoplay::driveIsSafe(const CarControl& car) const {
+  const engine::Collider* shape = car.node().getComponent<engine::Collider>();
+  if (!shape || sampleSeconds <= 0) return true;
+  const Box now = colliderBox(*shape, car.transform().localToWorldMatrix());
+  const glm::vec3 margin(marginMetres);
+  const bool moving = car.body() && car.body()->velocity().z > kMovingSpeed;
+  for (float t = 0; t <= horizonSeconds; t += sampleSeconds) {
+    const glm::vec3 travel(0, 0, car.speed * t);
+    const Box there{now.min + travel - margin, now.max + travel + margin};
+    for (std::size_t i = 0; i < hazards_.size(); ++i) {
+      Box hazard;
+      if (!hazards_.boxAt(i, t, hazard) || !there.overlaps(hazard)) continue;
+      // Already at the obstacle at speed: stopping would leave the car in its way, so go through.
+      return moving && now.max.z > hazard.min.z - commitMetres;
+    }
+  }
+  return true;
+}
+
+void Autoplay::setHolding(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  engine::Input& input = engine::Input::shared();
+  if (hold) {
+    const engine::DeviceInfo& screen = engine::device();
+    input.pressPointer(glm::vec2(screen.screenWidth * 0.5f, screen.screenHeight * 0.3f));
+  } else {
+    input.releasePointer();
+  }
+}
+
+void AutoplayFlow::Reflect(engine::Reflection<AutoplayFlow>& r) {
+  r.field("startDelaySeconds", &AutoplayFlow::startDelaySeconds)
+      .field("resultDelaySeconds", &AutoplayFlow::resultDelaySeconds);
+}
+
+void AutoplayFlow::Start() {
+  if (!KeltoManager::IsInstanceExists()) return;
+  if (world()->sceneName() == KeltoManager::instance()->mainScene()) startCoroutine(StartLevel());
+}
+
+void AutoplayFlow::OnEnable() {
+  GameEvent::LevelComplete.add(this, &AutoplayFlow::OnLevelComplete);
+  GameEvent::LevelFail.add(this, &AutoplayFlow::OnLevelFail);
+}
+
+void AutoplayFlow::OnDisable() {
+  GameEvent::LevelComplete.remove(this, &AutoplayFlow::OnLevelComplete);
+  GameEvent::LevelFail.remove(this, &AutoplayFlow::OnLevelFail);
+}
+
+void AutoplayFlow::OnLevelComplete() {
+  if (std::exchange(resultSeen_, true)) return;
+  if (run) ++run->levelsWon;
+  startCoroutine(GoOn(true));
+}
+
+void AutoplayFlow::OnLevelFail(const std::string& /*reason*/) {
+  if (std::exchange(resultSeen_, true)) return;
+  startCoroutine(GoOn(false));
+}
+
+engine::Task AutoplayFlow::StartLevel() {
+  co_await engine::WaitForSeconds{startDelaySeconds};
+  GameEvent::GameStarted();
+}
+
+engine::Task AutoplayFlow::GoOn(bool won) {
+  co_await engine::WaitForSeconds{resultDelaySeconds};
+  if (won) {
+    GameEvent::ForwardLevel();
+  } else {
+    GameEvent::RestartLevel();
+  }
+}
+
+namespace {
+
+constexpr const char* kFlowNode = "AutoplayFlow";
+
+void equipScene(engine::World& world, AutoplayRun& run) {
+  if (!world.find(kFlowNode)) world.createNode(kFlowNode)->addComponent<AutoplayFlow>()->run = &run;
+  if (!run.driving()) return;
+  for (engine::Node* car : world.findAllWithTag(crossing_tags::kPlayer))
+    if (car->getComponent<CarControl>() && !car->getComponent<Autoplay>()) car->addComponent<Autoplay>();
+}
+
+}  // namespace
+
+void installAutoplay(engine::World& world, AutoplayRun& run) {
+  equipScene(world, run);
+  world.onSceneLoaded([&world, &run](const std::string&) { equipScene(world, run); });
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A driving policy for tests and demos (the --autoplay flag), not part of the game's rules: it
+// holds the primary pointer unless driving on would put the car into a deadly obstacle within
+// the next `horizonSeconds`, and lets go once the level has ended or the car has won.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/reflection.h"
+#include "engine/task.h"
+#include "engine/world.h"
+#include "games/crossing/hazard_forecast.h"
+
+class CarControl;
+
+class Autoplay : public engine::Component {
+ public:
+  float horizonSeconds = 0.9f;  // how far ahead a drive is checked
+  float sampleSeconds = 0.04f;  // spacing of the checks
+  float marginMetres = 0.5f;    // added around the car
+  float commitMetres = 1.5f;    // closer than this to an obstacle, braking would stop in its way
+
+  void Update() override;
+  void OnDisable() override { setHolding(false); }
+
+  static void Reflect(engine::Reflection<Autoplay>& r);
+
+ private:
+  bool shouldHold(const CarControl& car);
+  bool driveIsSafe(const CarControl& car) const;
+  void setHolding(bool hold);
+
+  HazardForecast hazards_;
+  bool gathered_ = false;
+  bool holding_ = false;
+};
+
+// What one autoplay run is to do, shared by the scenes it passes through.
+struct AutoplayRun {
+  int levelsToWin = 1;  // then the next level is entered and left to stand, so a run ends there
+  int levelsWon = 0;
+  bool driving() const { return levelsWon < levelsToWin; }
+};
+
+// The menu side of autoplay: in the main scene it starts the current level, in the game scene
+// it goes on to the next level after a win and plays the level again after a loss, as the
+// menu's play button and the win and lose pages' buttons would (skipping the offers between).
+class AutoplayFlow : public engine::Component {
+ public:
+  AutoplayRun* run = nullptr;      // not owned; nullptr: wins are not counted
+  float startDelaySeconds = 0.5f;  // in the main scene, before the level is started
+  float resultDelaySeconds = 1.5f; // after the level's result, before going on
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(engine::Reflection<AutoplayFlow>& r);
+
+ private:
+  void OnLevelComplete();
+  void OnLevelFail(const std::string& reason);
+  engine::Task StartLevel();
+  engine::Task GoOn(bool won);
+
+  bool resultSeen_ = false;  // one result per run of the game scene
+};
+
+// Gives every scene loaded from now on (and the current one) an AutoplayFlow and, until `run`
+// has won its levels, the player's car an Autoplay driver. `run` must outlive the world.
+void installAutoplay(engine::World& world, AutoplayRun& run);
