@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
 #include "engine/world.h"
@@ -150,11 +151,7 @@ bool Node::deliver(std::string_view name, const Value& argument) {
     const Operation* operation = component.classInfo().findOperation(name);
     if (!operation) continue;
     handled = true;
-    try {
-      operation->call(component, argument);
-    } catch (const std::exception& e) {
-      log::error("exception in " + component.describe() + "." + std::string(name) + ": " + e.what());
-    }
+    callGuarded(component, name, [&] { operation->call(component, argument); });
   }
   return handled;
 }

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/component.h"
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
 #include "engine/resources.h"
@@ -187,17 +188,6 @@ Node* World::findWithTag(std::string_view tag) const {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-template <class Call>
-void World::guarded(Component& component, const char* hook, Call&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    log::error("exception in " + component.describe() + "." + hook + ": " + e.what());
-  } catch (...) {
-    log::error("exception in " + component.describe() + "." + hook);
-  }
-}
-
 void World::refreshSubtree(Node& node) {
   // Indices, not iterators: callbacks may add components or children.
   for (std::size_t i = 0; i < node.components_.size(); ++i) refresh(*node.components_[i]);
@@ -211,7 +201,7 @@ void World::refresh(Component& component) {
   };
   if (nodeLive() && !component.awoken_) {
     component.awoken_ = true;
-    guarded(component, "Awake", [&] { component.Awake(); });
+    callGuarded(component, "Awake", [&] { component.Awake(); });
   }
   bool live = nodeLive();
   bool wanted = live && component.enabled_;
@@ -227,13 +217,13 @@ void World::enable(Component& component) {
   } else {
     pendingStarts_.push_back(Ref<Component>(&component));
   }
-  guarded(component, "OnEnable", [&] { component.OnEnable(); });
+  callGuarded(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void World::disable(Component& component) {
   component.enabledState_ = false;
   removeFromStepLists(component);
-  guarded(component, "OnDisable", [&] { component.OnDisable(); });
+  callGuarded(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void World::addToStepLists(Component& component) {
@@ -307,7 +297,7 @@ void World::runStarts() {
     if (!component || component->started_ || !component->enabledState_) continue;
     component->started_ = true;
     addToStepLists(*component);
-    guarded(*component, "Start", [&] { component->Start(); });
+    callGuarded(*component, "Start", [&] { component->Start(); });
   }
 }
 
@@ -340,14 +330,8 @@ void World::runStep(int step, Call&& call) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list[i];
     if (!component) continue;
-    try {
-      call(*component);
-    } catch (const std::exception& e) {
-      static const char* names[] = {"FixedUpdate", "Update", "LateUpdate"};
-      log::error("exception in " + component->describe() + "." + names[step] + ": " + e.what());
-    } catch (...) {
-      log::error("exception in " + component->describe());
-    }
+    static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+    callGuarded(*component, kNames[step], [&] { call(*component); });
   }
 }
 
@@ -360,7 +344,7 @@ void World::setApplicationPaused(bool paused) {
     forSubtree(*roots_[r], [&](Node& node) {
       for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
-        if (c.enabledState_) guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+        if (c.enabledState_) callGuarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
       }
     });
 }
@@ -370,7 +354,7 @@ void World::shutdown() {
     forSubtree(*roots_[r], [&](Node& node) {
       for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
-        if (c.enabledState_) guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+        if (c.enabledState_) callGuarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
       }
     });
   for (int round = 0; !roots_.empty() && round < 1000; ++round) destroyNow(*roots_.back());
@@ -409,7 +393,7 @@ void World::retireSubtree(Node& node) {
   forSubtree(node, [&](Node& n) {
     for (std::size_t i = 0; i < n.components_.size(); ++i) {
       Component& c = *n.components_[i];
-      if (c.awoken_) guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+      if (c.awoken_) callGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
   });
 }
@@ -432,7 +416,7 @@ void World::destroyNow(Component& component) {
   if (component.enabledState_) disable(component);
   stopCoroutines(component);
   cancelScheduled(component, {});
-  if (component.awoken_) guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+  if (component.awoken_) callGuarded(component, "OnDestroy", [&] { component.OnDestroy(); });
   auto& list = component.node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it != list.end()) list.erase(it);
@@ -646,7 +630,7 @@ void World::runScheduledCalls() {
       call.cancelled = true;
     }
     // The call may schedule more (growing scheduled_), so `call` is not used after it.
-    guarded(*target, operation->name.c_str(), [&] { operation->call(*target, Value{}); });
+    callGuarded(*target, operation->name.c_str(), [&] { operation->call(*target, Value{}); });
   }
   std::erase_if(scheduled_, [](const ScheduledCall& call) { return call.cancelled; });
 }

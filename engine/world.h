@@ -138,7 +138,6 @@ class World {
   void disable(Component& component);
   void addToStepLists(Component& component);
   void removeFromStepLists(Component& component);
-  template <class Call> void guarded(Component& component, const char* hook, Call&& call);
   static Component* copyOfComponent(const Component& original, const Node& copy);
 
   static World* current_;

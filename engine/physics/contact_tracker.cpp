@@ -1,10 +1,10 @@
 #include "engine/physics/contact_tracker.h"
 
 #include <algorithm>
-#include <exception>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_scene.h"
@@ -40,17 +40,6 @@ int firstTouching(const btPersistentManifold& manifold) {
   for (int i = 0; i < manifold.getNumContacts(); ++i)
     if (touches(manifold.getContactPoint(i))) return i;
   return -1;
-}
-
-template <class Call>
-void guarded(Component& component, const char* hook, Call&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    log::error("exception in " + component.describe() + "." + hook + ": " + e.what());
-  } catch (...) {
-    log::error("exception in " + component.describe() + "." + hook);
-  }
 }
 
 }  // namespace
@@ -204,16 +193,16 @@ void ContactTracker::deliverTo(const Ref<Node>& nodeRef, const Call& call, const
     if (!target.isActiveAndEnabled()) continue;
     switch (call.hook) {
       case Hook::CollisionEnter:
-        guarded(target, "OnCollisionEnter", [&] { target.OnCollisionEnter(collision); });
+        callGuarded(target, "OnCollisionEnter", [&] { target.OnCollisionEnter(collision); });
         break;
       case Hook::CollisionExit:
-        guarded(target, "OnCollisionExit", [&] { target.OnCollisionExit(collision); });
+        callGuarded(target, "OnCollisionExit", [&] { target.OnCollisionExit(collision); });
         break;
       case Hook::TriggerEnter:
-        guarded(target, "OnTriggerEnter", [&] { target.OnTriggerEnter(*call.other); });
+        callGuarded(target, "OnTriggerEnter", [&] { target.OnTriggerEnter(*call.other); });
         break;
       case Hook::TriggerExit:
-        guarded(target, "OnTriggerExit", [&] { target.OnTriggerExit(*call.other); });
+        callGuarded(target, "OnTriggerExit", [&] { target.OnTriggerExit(*call.other); });
         break;
     }
   }

@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 glm::vec3 toVec3(const Color& c) { return {c.r, c.g, c.b}; }
 
 template <class T>

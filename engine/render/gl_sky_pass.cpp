@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 
-glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 

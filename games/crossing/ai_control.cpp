@@ -6,9 +6,9 @@
 #include "games/crossing/crossing_tags.h"
 #include "games/crossing/game_manager.h"
 #include "games/crossing/required_body.h"
+#include "games/crossing/road_axis.h"
 
 namespace {
-const glm::vec3 kForward{0, 0, 1};
 constexpr int kMinSpeed = 20;
 constexpr int kMaxSpeedExclusive = 27;
 constexpr float kCruiseDrag = 0.3f;
@@ -34,7 +34,7 @@ void AIcontrol::FixedUpdate() {
   if (!engine::Physics::Raycast(transform().position(), transform().forward(), DetectSpeed, engine::kAllLayers, &hit)) {
     brakingForTrain_ = false;
     car->drag = kCruiseDrag;
-    car->setVelocity(kForward * speed);
+    car->setVelocity(kRoadForward * speed);
     return;
   }
   const engine::Collider* seen = hit.collider.get();

@@ -6,10 +6,7 @@
 #include "games/crossing/crossing_tags.h"
 #include "games/crossing/game_manager.h"
 #include "games/crossing/required_body.h"
-
-namespace {
-const glm::vec3 kForward{0, 0, 1};
-}
+#include "games/crossing/road_axis.h"
 
 void CarControl::Reflect(engine::Reflection<CarControl>& r) {
   r.field("speed", &CarControl::speed)
@@ -47,7 +44,7 @@ void CarControl::FixedUpdate() {
   if (!body) return;
   if (mayDrive() && engine::Input::shared().pointerHeld()) {
     body->drag = 0;
-    body->setVelocity(kForward * speed);
+    body->setVelocity(kRoadForward * speed);
   }
   if (releasePending_) {
     body->drag = BreakSpeed;

@@ -26,7 +26,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << '"' << c.pattern << '"'; }
 
-class FormatCase : public testing::TestWithParam<Case> {};
+class FormatCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormatCase, FormatsWithoutLogging) {
   const Case& c = GetParam();
@@ -35,7 +35,7 @@ TEST_P(FormatCase, FormatsWithoutLogging) {
   EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveKeys, FormatCase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(SaveKeys, FormatCase, ::testing::Values(
   Case{"level-{0:d}-{1:d}", args(0, 12), "level-0-12"},
   Case{"currency-{0:d}", args(1), "currency-1"},
   Case{"category-{0:d}", args(3), "category-3"},
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(SaveKeys, FormatCase, testing::Values(
   Case{"{0}{0}-{1}{0}", args(1, 2), "11-21"},
   Case{"{1} before {0}", args("b", "a"), "a before b"}));
 
-INSTANTIATE_TEST_SUITE_P(Plain, FormatCase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Plain, FormatCase, ::testing::Values(
   Case{"{0}", args(42), "42"},
   Case{"{0}", args(-7), "-7"},
   Case{"{0}", args(LLONG_MIN), "-9223372036854775808"},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Plain, FormatCase, testing::Values(
   Case{"{0}", args('x'), "x"},
   Case{"{0:D2}", args("strings ignore the specifier"), "strings ignore the specifier"}));
 
-INSTANTIATE_TEST_SUITE_P(Decimal, FormatCase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Decimal, FormatCase, ::testing::Values(
   Case{"{0:D}", args(123), "123"},
   Case{"{0:D2}", args(5), "05"},
   Case{"{0:D2}", args(123), "123"},
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Decimal, FormatCase, testing::Values(
   Case{"{0:D2}:{1:D2}", args(100, 0), "100:00"},
   Case{"+{0:D}%", args(7), "+7%"}));
 
-INSTANTIATE_TEST_SUITE_P(Fixed, FormatCase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Fixed, FormatCase, ::testing::Values(
   Case{"{0:F0}", args(2.5), "3"},
   Case{"{0:F0}", args(-2.5), "-3"},
   Case{"{0:F0}", args(0.5), "1"},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Fixed, FormatCase, testing::Values(
   Case{"{0:F}", args(-3), "-3.00"},
   Case{"{0:F1}", args(0.1f), "0.1"}));
 
-INSTANTIATE_TEST_SUITE_P(Number, FormatCase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Number, FormatCase, ::testing::Values(
   Case{"{0:N2}", args(1234567.891), "1,234,567.89"},
   Case{"{0:N0}", args(1234567), "1,234,567"},
   Case{"{0:N0}", args(-1234567), "-1,234,567"},
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Number, FormatCase, testing::Values(
   Case{"{0:N2}", args(0), "0.00"},
   Case{"{0:N1}", args(-0.04), "-0.0"}));
 
-INSTANTIATE_TEST_SUITE_P(BracesAndAlignment, FormatCase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(BracesAndAlignment, FormatCase, ::testing::Values(
   Case{"{{0}}", args(5), "{0}"},
   Case{"{{{0}}}", args(5), "{5}"},
   Case{"a}}b{{c", {}, "a}b{c"},

@@ -224,16 +224,16 @@ TEST_F(UiHitTest, AButtonDestroyedWhilePressedIsNotClicked) {
   EXPECT_TRUE(callLog().empty());
 }
 
-class Receiver : public Component {
+class UiReceiver : public Component {
  public:
   void Ping() { record(node().name() + ".Ping"); }
   void Score(int points) { record(node().name() + ".Score(" + std::to_string(points) + ")"); }
-  static void Reflect(Reflection<Receiver>& r) { r.operation("Ping", &Receiver::Ping).operation("Score", &Receiver::Score); }
+  static void Reflect(Reflection<UiReceiver>& r) { r.operation("Ping", &UiReceiver::Ping).operation("Score", &UiReceiver::Score); }
 };
 
 TEST_F(UiHitTest, OnClickRunsTheDesignersCallsThenTheCodeListeners) {
-  registerComponent<Receiver>("UiReceiver");
-  auto* receiver = world.createNode("Menu")->addComponent<Receiver>();
+  registerComponent<UiReceiver>("UiReceiver");
+  auto* receiver = world.createNode("Menu")->addComponent<UiReceiver>();
   Button* ok = makeButton("Ok", &canvas->node(), at(0, 0, 100, 100));
   ok->onClick.calls.push_back({Ref<Object>(receiver), "Ping", {}});
   ok->onClick.calls.push_back({Ref<Object>(&receiver->node()), "Score", 3});

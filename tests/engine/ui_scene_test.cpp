@@ -13,11 +13,11 @@
 namespace engine::testing {
 namespace {
 
-class Receiver : public Component {
+class SceneReceiver : public Component {
  public:
   void Ping() { record("Ping"); }
   void Score(int points) { record("Score(" + std::to_string(points) + ")"); }
-  static void Reflect(Reflection<Receiver>& r) { r.operation("Ping", &Receiver::Ping).operation("Score", &Receiver::Score); }
+  static void Reflect(Reflection<SceneReceiver>& r) { r.operation("Ping", &SceneReceiver::Ping).operation("Score", &SceneReceiver::Score); }
 };
 
 // A 540 x 960 canvas on the 1080 x 1920 screen (2 pixels per canvas unit). Panel covers x 20..520
@@ -85,7 +85,7 @@ constexpr std::string_view kMenu = R"({"nodes": [
 class UiSceneTest : public UiTest {
  protected:
   UiSceneTest() {
-    registerComponent<Receiver>("SceneReceiver");
+    registerComponent<SceneReceiver>("SceneReceiver");
     writeAsset("sprites/panel.png", "not decoded by the logic");
     writeAsset("scenes/Menu.json", kMenu);
   }

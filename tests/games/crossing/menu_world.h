@@ -24,7 +24,7 @@
 
 namespace crossing_test {
 
-inline constexpr float kFrame = 1.0f / 64;
+inline constexpr float kMenuFrame = 1.0f / 64;
 
 class MenuWorld : public ::testing::Test {
  protected:
@@ -82,9 +82,9 @@ class MenuWorld : public ::testing::Test {
   }
 
   void frames(int count) {
-    for (int i = 0; i < count; ++i) world->step(kFrame);
+    for (int i = 0; i < count; ++i) world->step(kMenuFrame);
   }
-  void advance(float seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
+  void advance(float seconds) { frames(static_cast<int>(std::lround(seconds / kMenuFrame))); }
 
   // Presses the button at `path` as the pointer would.
   void press(const std::string& path) {

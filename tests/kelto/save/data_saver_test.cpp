@@ -18,6 +18,7 @@ using KeltoKit::GameSave::EncryptedJsonSaver;
 using KeltoKit::GameSave::GameSave;
 using KeltoKit::GameSave::JsonSaver;
 using KeltoKit::GameSave::toJson;
+using save_test::writeBytes;
 using save_test::kFreshJson;
 using save_test::kSampleJson;
 using save_test::makeSampleSave;
@@ -39,10 +40,6 @@ std::string encipher(std::string_view json, const std::string& key) {
 
 std::string readBytes(const fs::path& path) {
   return engine::readFile(path).value_or("<unreadable>");
-}
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Each test gets its own data folder and device id, and puts the previous ones back.

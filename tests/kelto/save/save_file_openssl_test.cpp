@@ -21,6 +21,7 @@ using KeltoKit::GameSave::EncryptedJsonSaver;
 using KeltoKit::GameSave::GameSave;
 using KeltoKit::GameSave::GameSaveManager;
 using KeltoKit::GameSave::toJson;
+using save_test::writeBytes;
 
 std::string hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -41,10 +42,6 @@ std::optional<std::string> run(const std::string& command) {
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
   if (::pclose(pipe) != 0) return std::nullopt;
   return output;
-}
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class SaveFileOpensslTest : public save_test::ManagerWorld {

@@ -4,11 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "kelto/save/game_save.h"
 
 namespace save_test {
+
+inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // A unique folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
