@@ -18,7 +18,9 @@ struct Sprite {
 };
 
 // A sprite field is the picture's asset path, {"path": ..., "border": [left, bottom, right, top]}
-// for a picture with 9-slice borders, or null for none.
+// for a picture with 9-slice borders, or null for none. A picture given by its path alone takes
+// its borders from the side file "<path>.json" ({"border": [...]}) when there is one, so the art
+// and its borders are written in one place; a border in the field itself wins over the side file.
 template <>
 struct FieldCodec<std::shared_ptr<const Sprite>> {
   static void read(std::shared_ptr<const Sprite>& value, const Json& json, LoadContext& context) {
@@ -30,15 +32,16 @@ struct FieldCodec<std::shared_ptr<const Sprite>> {
     if (json.is_object()) {
       if (!json.contains("path") || !json["path"].is_string())
         context.fail("a sprite with borders is {\"path\": \"...\", \"border\": [left, bottom, right, top]}");
+      sprite.path = context.checkAssetFile(json["path"].get<std::string>());
       if (json.contains("border")) {
         LoadContext::Scope scope(context, "border");
-        FieldCodec<glm::vec4>::read(sprite.border, json["border"], context);
-        for (int i = 0; i < 4; ++i)
-          if (!(sprite.border[i] >= 0) || !std::isfinite(sprite.border[i])) context.fail("borders are pixels, 0 or more");
+        sprite.border = readBorder(json["border"], context);
+      } else {
+        sprite.border = sideFileBorder(sprite.path, context);
       }
-      sprite.path = context.checkAssetFile(json["path"].get<std::string>());
     } else if (json.is_string()) {
       sprite.path = context.checkAssetFile(json.get<std::string>());
+      sprite.border = sideFileBorder(sprite.path, context);
     } else {
       context.fail("expected a picture path, found " + jsonTypeName(json));
     }
@@ -51,6 +54,45 @@ struct FieldCodec<std::shared_ptr<const Sprite>> {
   }
   static void copy(std::shared_ptr<const Sprite>& to, const std::shared_ptr<const Sprite>& from, const CopyContext&) {
     to = from;
+  }
+
+ private:
+  struct SideFileBorder {
+    glm::vec4 border;
+  };
+
+  static glm::vec4 readBorder(const Json& json, LoadContext& context) {
+    glm::vec4 border{0};
+    FieldCodec<glm::vec4>::read(border, json, context);
+    for (int i = 0; i < 4; ++i)
+      if (!(border[i] >= 0) || !std::isfinite(border[i])) context.fail("borders are pixels, 0 or more");
+    return border;
+  }
+
+  // The borders of the side file beside `picturePath`, or none when it has no side file. A bad
+  // side file fails the load like any other bad asset; the resources read each side file once.
+  static glm::vec4 sideFileBorder(const std::string& picturePath, LoadContext& context) {
+    const std::string sideFile = picturePath + ".json";
+    if (!hasAssetFile(sideFile, context)) return glm::vec4(0);
+    auto read = [](const Json& json, LoadContext& fileContext) -> std::shared_ptr<void> {
+      if (!json.is_object() || json.size() != 1 || !json.contains("border"))
+        fileContext.fail("a sprite side file is {\"border\": [left, bottom, right, top]}");
+      LoadContext::Scope scope(fileContext, "border");
+      return std::make_shared<SideFileBorder>(SideFileBorder{readBorder(json["border"], fileContext)});
+    };
+    auto found = std::static_pointer_cast<SideFileBorder>(context.loadRecordAsset(sideFile, typeid(SideFileBorder), read));
+    return found->border;
+  }
+
+  // The context answers whether an asset file exists only by failing when it does not; the
+  // picture's own check has already passed, so here a failure means just "no side file".
+  static bool hasAssetFile(const std::string& assetPath, LoadContext& context) {
+    try {
+      context.checkAssetFile(assetPath);
+      return true;
+    } catch (const LoadError&) {
+      return false;
+    }
   }
 };
 

@@ -4,7 +4,8 @@
   assets/sprites/*.png       flat art: soft rounded shapes in one small palette, drawn at
                              SS x SS samples per pixel and averaged down for smooth edges
   assets/sprites/*.png.json  beside each 9-slice sprite: {"border": [left, bottom, right, top]},
-                             the unstretched edge widths in pixels of the PNG
+                             the unstretched edge widths in pixels of the PNG; a template that
+                             names the sprite by its path alone gets these borders
   assets/audio/*.wav         44.1 kHz mono 16-bit clips made from tones, noise and envelopes
 
 Run from anywhere: python3 scripts/make_assets.py. Every run writes the same bytes, and a file
@@ -563,6 +564,15 @@ def back_arrow():
     save("back.png", c)
 
 
+def pause():
+    c = Canvas(128, 128)
+    round_button(c, BLUE, BLUE_RIM)
+    for x in (42, 70):
+        c.fill(rounded_rect(x, 40, x + 16, 88, 5), BLUE_RIM)
+        c.fill(rounded_rect(x, 37, x + 16, 85, 5), WHITE)
+    save("pause.png", c)
+
+
 def star():
     c = Canvas(128, 128)
     shape = rounded_polygon(star_points(64, 66, 60, 28), 8)
@@ -572,7 +582,7 @@ def star():
 
 
 SPRITE_MAKERS = [coin, key, panel, dialog_frame, gift, wheel, wheel_pointer, light_rays, lock, video_mark,
-                 hearts, badge_dot, slider_parts, check, gear, audio_icons, back_arrow, star]
+                 hearts, badge_dot, slider_parts, check, gear, audio_icons, back_arrow, pause, star]
 
 # --- sounds --------------------------------------------------------------------------------
 
