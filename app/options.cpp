@@ -50,7 +50,7 @@ constexpr Flag kFlags[] = {
   {"--size",       ValueKind::Size,    &Options::size,       "WxH",     "window size in pixels; headless, the screen size the game sees (default 540x960)"},
   {"--fullscreen", ValueKind::Switch,  &Options::fullscreen, "",        "cover the whole desktop with the window"},
   {"--screenshot", ValueKind::Text,    &Options::screenshot, "FILE",    "write frame --at-frame as a PNG picture, then quit (headless too)"},
-  {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0 (default 60)"},
+  {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0, a --play script's frames included (default 60)"},
   {"--autoplay",   ValueKind::Switch,  &Options::autoplay,   "",        "the crossing game plays its current level to a win, then enters the next (a test and demo aid)"},
   {"--fps",        ValueKind::Count,   &Options::fps,        "N",       "cap the window at N frames per second, 0 for no cap (default: the display's refresh)"},
 };

@@ -99,13 +99,13 @@ bool openGraphics(const Options& options, Graphics& graphics) {
   return graphics.renderer != nullptr;
 }
 
-// Steps frames until the frame budget is spent, the game quits or the window closes; with
-// --screenshot, until that frame is written. The window runs on wall-clock time, headless on
-// --dt per frame. Returns the exit status.
-int stepFrames(const Options& options, engine::World& world, Graphics& graphics) {
+// Steps frames, numbered on from `frame`, until the frame budget is spent, the game quits or the
+// window closes; with --screenshot, until that frame is written. The window runs on wall-clock
+// time, headless on --dt per frame. Returns the exit status.
+int stepFrames(const Options& options, engine::World& world, Graphics& graphics, long long frame = 0) {
   engine::FrameClock clock(options.fps);
   const bool screenshot = !options.screenshot.empty();
-  for (long long frame = 0; !world.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+  for (; !world.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
     if (graphics.window) {
       engine::WindowEvents events = graphics.window->pumpEvents(engine::Input::shared());
       if (events.quit) break;
@@ -122,6 +122,25 @@ int stepFrames(const Options& options, engine::World& world, Graphics& graphics)
   engine::log::error("the run ended before frame " + std::to_string(options.atFrame) + "; no screenshot written to \"" +
                      options.screenshot + "\"");
   return 1;
+}
+
+// Plays the script; with --screenshot the run's frames are counted from the script's first, the
+// run ends at that frame, and a script that ends sooner is followed by plain frames up to it.
+// Returns the exit status.
+int playThenShoot(const Options& options, const Script& script, engine::World& world, Graphics& graphics,
+                  std::ostream& out) {
+  const bool screenshot = !options.screenshot.empty();
+  long long frame = 0;
+  std::optional<int> shotStatus;
+  AfterFrame afterFrame = [&] {
+    if (screenshot && frame == options.atFrame) shotStatus = graphics.renderer->capture(options.screenshot) ? 0 : 1;
+    ++frame;
+    return shotStatus.has_value();
+  };
+  int status = playScript(script, world, static_cast<float>(options.dt), out, std::cerr, afterFrame);
+  if (shotStatus) return *shotStatus;
+  if (status != 0 || !screenshot) return status;
+  return stepFrames(options, world, graphics, frame);
 }
 
 // Silence when headless or muted; else the sound device, or silence with one warning without one.
@@ -173,12 +192,7 @@ int run(const Options& options, std::ostream& out) {
     if (!world.loadSceneNow(first)) {
       status = 1;
     } else {
-      const float dt = static_cast<float>(options.dt);
-      if (script) {
-        status = playScript(*script, world, dt, out, std::cerr);
-      } else {
-        status = stepFrames(options, world, graphics);
-      }
+      status = script ? playThenShoot(options, *script, world, graphics, out) : stepFrames(options, world, graphics);
       if (options.dumpTree) out << engine::dumpTree(world);
       world.shutdown();
     }

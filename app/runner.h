@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game as the flags ask: sets up device facts, data folder and stored settings, loads
-// the first scene and steps frames until the frame budget is spent or the game quits.
+// the first scene and steps frames until the frame budget is spent or the game quits, or plays
+// the --play script; --screenshot ends either run at its frame.
 #include <iosfwd>
 
 #include "app/options.h"

@@ -42,14 +42,15 @@ std::optional<double> number(const std::string& text) {
 
 class Player {
  public:
-  Player(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err)
-      : script_(script), world_(world), dt_(dt), out_(out), err_(err) {}
+  Player(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err,
+         const AfterFrame& afterFrame)
+      : script_(script), world_(world), dt_(dt), out_(out), err_(err), afterFrame_(afterFrame) {}
 
   int run() {
     for (const ScriptLine& line : script_.lines) {
       line_ = &line;
       if (!perform(line)) return 1;
-      if (world_.quitRequested()) break;
+      if (world_.quitRequested() || ended_) break;
     }
     return 0;
   }
@@ -61,7 +62,10 @@ class Player {
   }
 
   void frames(long long count) {
-    for (long long i = 0; i < count && !world_.quitRequested(); ++i) world_.step(dt_);
+    for (long long i = 0; i < count && !world_.quitRequested() && !ended_; ++i) {
+      world_.step(dt_);
+      ended_ = afterFrame_ && afterFrame_();
+    }
   }
 
   glm::vec2 screenCentre() const {
@@ -139,7 +143,9 @@ class Player {
   float dt_;
   std::ostream& out_;
   std::ostream& err_;
+  const AfterFrame& afterFrame_;
   const ScriptLine* line_ = nullptr;
+  bool ended_ = false;  // by afterFrame_: no more frames, no more lines
 };
 
 std::optional<std::string> checkLine(const ScriptLine& line) {
@@ -186,8 +192,9 @@ std::optional<Script> loadScript(const std::string& file, std::string& error) {
   return script;
 }
 
-int playScript(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err) {
-  return Player(script, world, dt, out, err).run();
+int playScript(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err,
+               const AfterFrame& afterFrame) {
+  return Player(script, world, dt, out, err, afterFrame).run();
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 //   expect-scene NAME    the current scene is NAME
 //   print PATH           print the node's text (or its path when it has no text control)
 // Blank lines and lines starting with "#" are skipped.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -37,8 +38,13 @@ struct Script {
 // Reads and checks a script; nothing (and the reason, with the line) when it cannot be used.
 std::optional<Script> loadScript(const std::string& file, std::string& error);
 
-// Plays the script, stepping `world` by `dt` per frame. Returns 0 when it ran to its end, 1 when
-// an expectation failed or a command could not be carried out (the line and why go to `err`).
-int playScript(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err);
+// Called after every frame the script steps; returning true ends the play right there.
+using AfterFrame = std::function<bool()>;
+
+// Plays the script, stepping `world` by `dt` per frame. Returns 0 when it ran to its end or
+// `afterFrame` ended it, 1 when an expectation failed or a command could not be carried out (the
+// line and why go to `err`).
+int playScript(const Script& script, engine::World& world, float dt, std::ostream& out, std::ostream& err,
+               const AfterFrame& afterFrame = {});
 
 }  // namespace app

@@ -8,17 +8,17 @@
 // hazard does not end the level, and the one-off break-apart is off (neither is steady state).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
-#include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
+#include "bench/summary_reporter.h"
 #include "engine/engine_systems.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/register_engine.h"
@@ -31,71 +31,12 @@
 #include "games/crossing/game_manager.h"
 #include "games/crossing/register_crossing.h"
 
-// ---- counting global allocator ---------------------------------------------------------------
-// Every form of operator new is replaced so that no allocation escapes the count; the deletes
-// are replaced with them so each block goes back to the allocator it came from.
-
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-void* allocate(std::size_t size, std::size_t alignment) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;  // new must return a distinct pointer even for zero bytes
-  // aligned_alloc wants the size to be a multiple of the alignment.
-  if (alignment > alignof(std::max_align_t)) size = (size + alignment - 1) / alignment * alignment;
-  for (;;) {
-    void* block = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, size) : std::malloc(size);
-    if (block) return block;
-    std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
-    handler();
-  }
-}
-
-void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
-  try {
-    return allocate(size, alignment);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-constexpr std::size_t kPlain = alignof(std::max_align_t);
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size, kPlain); }
-void* operator new[](std::size_t size) { return allocate(size, kPlain); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return allocate(size, static_cast<std::size_t>(alignment)); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return allocate(size, static_cast<std::size_t>(alignment)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size, kPlain); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size, kPlain); }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, static_cast<std::size_t>(alignment));
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
-
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kLapFrames = 180;  // 3 s, before the fastest car reaches the finish
 constexpr int kWarmupFrames = 2 * kLapFrames;
+constexpr std::size_t kLogRoom = 1024;  // game log lines caught without an allocation (short texts fit in the line)
 constexpr const char* kLevel = "templates/crossing/levels/desert/level_12.json";
 
 std::filesystem::path assetsFolder() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"; }
@@ -131,6 +72,9 @@ struct RaceScene {
     world.step(kFrameSeconds);
     manager->Ready = true;
     engine::Input::shared().pressPointer({270, 300});
+  }
+
+  void warmUp() {
     for (int i = 0; i < kWarmupFrames; ++i) step();
   }
 
@@ -150,11 +94,11 @@ struct RaceScene {
 };
 
 void raceFrames(benchmark::State& state, RaceScene& scene) {
-  const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
+  const bench::AllocationMeter meter;
   for (auto _ : state) scene.step();
-  const std::uint64_t allocations = allocationCount.load(std::memory_order_relaxed) - before;
+  const std::uint64_t allocations = meter.count();
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = bench::secondsEach(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["cars"] = static_cast<double>(scene.cars.size());
 }
@@ -168,8 +112,14 @@ int main(int argc, char** argv) {
   registerCrossingComponents();
   engine::registerRenderComponents();
   RaceScene scene;
+  // The race's own log lines (a car stopping for a train) would fall among the figures: caught
+  // while the race runs, and only its warnings and errors printed once the runs are over.
+  engine::LogCapture raceLog(kLogRoom);
+  scene.warmUp();
   benchmark::RegisterBenchmark("racing_level_frame", [&](benchmark::State& state) { raceFrames(state, scene); });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (const engine::LogLine& line : raceLog.lines())
+    if (line.level != engine::LogLevel::Info) std::fprintf(stderr, "game log: %s\n", line.text.c_str());
   return 0;
 }

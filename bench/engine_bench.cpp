@@ -6,90 +6,15 @@
 // each, so a frame makes 6,000 hook calls.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
 #include <string>
 #include <vector>
 
-#include <unistd.h>  // isatty
-
+#include "bench/allocation_counter.h"
+#include "bench/summary_reporter.h"
 #include "engine/component.h"
 #include "engine/world.h"
-
-// ---- counting global allocator ---------------------------------------------------------------
-// Every form of operator new is replaced so that no allocation escapes the count; the deletes
-// are replaced with them so each block goes back to the allocator it came from.
-
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-void* allocate(std::size_t size, std::size_t alignment) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;  // new must return a distinct pointer even for zero bytes
-  // aligned_alloc wants the size to be a multiple of the alignment.
-  if (alignment > alignof(std::max_align_t)) size = (size + alignment - 1) / alignment * alignment;
-  for (;;) {
-    void* block = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, size) : std::malloc(size);
-    if (block) return block;
-    std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
-    handler();
-  }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
-void* operator new[](std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return allocate(size, static_cast<std::size_t>(alignment)); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return allocate(size, static_cast<std::size_t>(alignment)); }
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size, alignof(std::max_align_t));
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size, alignof(std::max_align_t));
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size, static_cast<std::size_t>(alignment));
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size, static_cast<std::size_t>(alignment));
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
 
 // ---- scene -----------------------------------------------------------------------------------
 
@@ -155,17 +80,16 @@ struct Scene {
 void engineFrames(benchmark::State& state, Scene& scene) {
   const std::uint64_t moverCalls = scene.movers.front()->calls;
   const std::uint64_t bodyCalls = scene.bodies.front()->calls;
-  const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+  const bench::AllocationMeter meter;
   for (auto _ : state) scene.world.step(kFrameSeconds);
-  const std::uint64_t allocations = allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+  const std::uint64_t allocations = meter.count();
 
   const auto frames = static_cast<std::uint64_t>(state.iterations());
   if (scene.movers.front()->calls - moverCalls != frames || scene.bodies.front()->calls - bodyCalls != frames) {
     state.SkipWithError("a frame did not make exactly one Update and one FixedUpdate per component");
     return;
   }
-  state.counters["per_call"] = benchmark::Counter(static_cast<double>(frames) * kCallsPerFrame,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_call"] = bench::secondsEach(static_cast<double>(frames) * kCallsPerFrame);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
@@ -176,27 +100,8 @@ void plainFrames(benchmark::State& state, const std::vector<engine::Component*>&
     for (engine::Component* component : fixed) component->FixedUpdate();
     for (engine::Component* component : frame) component->Update();
   }
-  state.counters["per_call"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCallsPerFrame,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_call"] = bench::secondsEach(static_cast<double>(state.iterations()) * kCallsPerFrame);
 }
-
-// Prints as usual and keeps each benchmark's counters for the closing summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // The library only picks colours for its own default reporter; match its "auto" choice so
-  // piped output carries no escape codes.
-  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        for (const auto& [name, counter] : run.counters) counters[run.run_name.function_name][name] = counter.value;
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::map<std::string, double>> counters;
-};
 
 }  // namespace
 
@@ -212,16 +117,15 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("engine_frame", [&](benchmark::State& state) { engineFrames(state, scene); });
   benchmark::RegisterBenchmark("plain_vector", [&](benchmark::State& state) { plainFrames(state, fixed, frame); });
 
-  SummaryReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto engine = reporter.counters.find("engine_frame");
-  auto plain = reporter.counters.find("plain_vector");
-  if (engine == reporter.counters.end() || plain == reporter.counters.end()) return 0;
-  const double engineNs = engine->second["per_call"] * 1e9;
-  const double plainNs = plain->second["per_call"] * 1e9;
+  if (!reporter.ranAll({"engine_frame", "plain_vector"})) return 0;
+  auto& engine = reporter.figures["engine_frame"].counters;
+  const double engineNs = engine["per_call"] * 1e9;
+  const double plainNs = reporter.figures["plain_vector"].counters["per_call"] * 1e9;
   std::printf("per call: engine %.2f ns, plain %.2f ns, ratio %.2f; allocations per steady-state frame: %g\n", engineNs,
-              plainNs, engineNs / plainNs, engine->second["allocs_per_frame"]);
+              plainNs, engineNs / plainNs, engine["allocs_per_frame"]);
   return 0;
 }

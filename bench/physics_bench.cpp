@@ -8,85 +8,21 @@
 // and the same 100 ray tests.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include <unistd.h>  // isatty
-
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/allocation_counter.h"
+#include "bench/summary_reporter.h"
 #include "engine/component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/world.h"
-
-// ---- counting global allocator ---------------------------------------------------------------
-// Every form of operator new is replaced so that no allocation escapes the count; the deletes
-// are replaced with them so each block goes back to the allocator it came from.
-
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-void* allocate(std::size_t size, std::size_t alignment) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;  // new must return a distinct pointer even for zero bytes
-  // aligned_alloc wants the size to be a multiple of the alignment.
-  if (alignment > alignof(std::max_align_t)) size = (size + alignment - 1) / alignment * alignment;
-  for (;;) {
-    void* block = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, size) : std::malloc(size);
-    if (block) return block;
-    std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
-    handler();
-  }
-}
-
-void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
-  try {
-    return allocate(size, alignment);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-constexpr std::size_t kPlain = alignof(std::max_align_t);
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size, kPlain); }
-void* operator new[](std::size_t size) { return allocate(size, kPlain); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return allocate(size, static_cast<std::size_t>(alignment)); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return allocate(size, static_cast<std::size_t>(alignment)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size, kPlain); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size, kPlain); }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, static_cast<std::size_t>(alignment));
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
 
 // ---- the work, shared by both sides ----------------------------------------------------------
 
@@ -225,15 +161,15 @@ struct RawScene {
 // ---- benchmarks ------------------------------------------------------------------------------
 
 void engineFrames(benchmark::State& state, EngineScene& scene, int expectedHits) {
-  const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+  const bench::AllocationMeter meter;
   for (auto _ : state) scene.world.step(kFrameSeconds);
-  const std::uint64_t allocations = allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+  const std::uint64_t allocations = meter.count();
   if (scene.scanner->hits != expectedHits) {
     state.SkipWithError("the engine's rays hit something else than Bullet's own");
     return;
   }
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = bench::secondsEach(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["hits"] = scene.scanner->hits;
 }
@@ -241,27 +177,9 @@ void engineFrames(benchmark::State& state, EngineScene& scene, int expectedHits)
 void rawFrames(benchmark::State& state, RawScene& scene) {
   for (auto _ : state) scene.frame();
   benchmark::DoNotOptimize(scene.positions.data());
-  state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = bench::secondsEach(static_cast<double>(state.iterations()));
   state.counters["hits"] = scene.hits;
 }
-
-// Prints as usual and keeps each benchmark's counters for the closing summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // The library only picks colours for its own default reporter; match its "auto" choice so
-  // piped output carries no escape codes.
-  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        for (const auto& [name, counter] : run.counters) counters[run.run_name.function_name][name] = counter.value;
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::map<std::string, double>> counters;
-};
 
 }  // namespace
 
@@ -277,16 +195,15 @@ int main(int argc, char** argv) {
                                [&](benchmark::State& state) { engineFrames(state, engineScene, rawScene.hits); });
   benchmark::RegisterBenchmark("raw_bullet_frame", [&](benchmark::State& state) { rawFrames(state, rawScene); });
 
-  SummaryReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto engine = reporter.counters.find("engine_frame");
-  auto raw = reporter.counters.find("raw_bullet_frame");
-  if (engine == reporter.counters.end() || raw == reporter.counters.end()) return 0;
-  const double engineUs = engine->second["per_frame"] * 1e6;
-  const double rawUs = raw->second["per_frame"] * 1e6;
+  if (!reporter.ranAll({"engine_frame", "raw_bullet_frame"})) return 0;
+  auto& engine = reporter.figures["engine_frame"].counters;
+  const double engineUs = engine["per_frame"] * 1e6;
+  const double rawUs = reporter.figures["raw_bullet_frame"].counters["per_frame"] * 1e6;
   std::printf("per frame: engine %.1f us, raw Bullet floor %.1f us, ratio %.2f; allocations per steady-state frame: %g\n",
-              engineUs, rawUs, engineUs / rawUs, engine->second["allocs_per_frame"]);
+              engineUs, rawUs, engineUs / rawUs, engine["allocs_per_frame"]);
   return 0;
 }

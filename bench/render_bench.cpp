@@ -1,6 +1,7 @@
-// Frames per second in a 720x1280 window of the real main menu (the game's main scene, without
-// the managers of its boot scene, whose level templates need the games' components) and of a 3D scene of 2,000 lit cubes, the cost of getting the cubes' first frame on screen, and
-// the time from starting the game's process to its first frame written. Needs a display: run
+// Frames per second in a 720x1280 window of the real main menu (booted through the game's boot
+// scene and its managers, as the game starts) and of a 3D scene of 2,000 lit cubes, the cost of
+// getting the cubes' first frame on screen, and the time from starting the game's process to its
+// first frame written. Needs a display: run
 //   xvfb-run -a -s "-screen 0 1920x1440x24" build/bench/render_bench
 // (Mesa's software renderer there). Without one, the benchmarks report an error and skip. The
 // renderer works on several threads, so the figures are wall-clock time. The game's assets are
@@ -19,16 +20,17 @@
 #include "engine/device.h"
 #include "engine/engine_systems.h"
 #include "engine/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/register_render.h"
 #include "engine/render/render_system.h"
 #include "engine/stored_settings.h"
 #include "engine/ui_draw/ui_painter.h"
 #include "engine/world.h"
+#include "games/crossing/register_crossing.h"
 #include "kelto/register.h"
 
 namespace {
@@ -58,6 +60,7 @@ struct TempFolder {
 
 constexpr int kColumns = 40, kRows = 50;  // 2,000 cubes
 constexpr float kFrame = 1.0f / 60;
+constexpr int kBootFrames = 60;  // the boot scene opens the main one within a few frames
 
 void buildCubes(engine::World& world) {
   engine::Node* eye = world.createNode("Camera");
@@ -110,6 +113,13 @@ void BM_FrameOf2000Cubes(benchmark::State& state) {
   state.counters["width"] = engine::device().screenWidth;
   state.counters["height"] = engine::device().screenHeight;
 }
+// Steps the boot scene until it has opened the main scene; false when it does not.
+bool bootToTheMainScene(engine::World& world, Screen& screen) {
+  if (!world.loadSceneNow("Boot")) return false;
+  for (int frame = 0; frame < kBootFrames && world.sceneName() != "Main"; ++frame) drawFrame(world, screen);
+  return world.sceneName() == "Main";
+}
+
 // The main scene's menu, drawn by the UI painter, its opening tween over.
 void BM_FrameOfTheMainMenu(benchmark::State& state) {
   Screen screen;
@@ -120,13 +130,14 @@ void BM_FrameOfTheMainMenu(benchmark::State& state) {
   engine::StoredSettings settings(data.path / "settings.json");
   engine::StoredSettings::setShared(&settings);
   KeltoKit::registerComponents();
-  engine::registerRenderComponents();
+  registerCrossingComponents();
   {
     engine::World world({.assetsRoot = assetsFolder()});
     engine::EngineSystems systems(world);
+    engine::PhysicsSystem physics(world);
     engine::RenderSystem rendering(world, *screen.renderer);
-    if (!world.loadSceneNow("Main")) {
-      state.SkipWithError(("the main scene does not load from " + assetsFolder().string()).c_str());
+    if (!bootToTheMainScene(world, screen)) {
+      state.SkipWithError(("the boot scene does not open the main one from " + assetsFolder().string()).c_str());
     } else {
       for (int frame = 0; frame < 60; ++frame) drawFrame(world, screen);
       for (auto _ : state) drawFrame(world, screen);

@@ -8,12 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
-#include <unistd.h>  // isatty
-
+#include "bench/summary_reporter.h"
 #include "engine/crypto.h"
 #include "engine/device.h"
 #include "kelto/save/data_saver.h"
@@ -71,26 +68,6 @@ void twoDerivations(benchmark::State& state) {
       benchmark::DoNotOptimize(engine::crypto::pbkdf2HmacSha1(password, salt, EncryptedJsonSaver::kKeyIterations, 32));
 }
 
-struct Times {
-  double real = 0, cpu = 0;  // microseconds per iteration
-};
-
-// Prints as usual and keeps each benchmark's mean times per iteration.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // The library only picks colours for its own default reporter; match its "auto" choice so
-  // piped output carries no escape codes.
-  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, Times> times;
-};
-
 // A unique data folder for the run, removed with the file at the end.
 class TemporaryDataFolder {
  public:
@@ -134,19 +111,20 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("load", loadFile)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("two_derivations", twoDerivations)->Unit(benchmark::kMicrosecond);
 
-  SummaryReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto& times = reporter.times;
-  if (!times.count("save") || !times.count("load") || !times.count("two_derivations")) return 0;
+  if (!reporter.ranAll({"save", "load", "two_derivations"})) return 0;
+  auto& times = reporter.figures;
   // Real time includes the wait for the disk (the save flushes its file); CPU time does not.
-  auto ratio = [&](double Times::*clock) {
+  auto ratio = [&](double bench::RunFigures::*clock) {
     return (times["save"].*clock + times["load"].*clock) / times["two_derivations"].*clock;
   };
   std::printf("file %ju bytes; save %.0f us + load %.0f us against two derivations %.0f us: ratio %.2f "
               "(CPU time: %.2f); target 1.2 or less\n",
-              static_cast<std::uintmax_t>(fileBytes), times["save"].real, times["load"].real,
-              times["two_derivations"].real, ratio(&Times::real), ratio(&Times::cpu));
+              static_cast<std::uintmax_t>(fileBytes), times["save"].realTime, times["load"].realTime,
+              times["two_derivations"].realTime, ratio(&bench::RunFigures::realTime),
+              ratio(&bench::RunFigures::cpuTime));
   return 0;
 }

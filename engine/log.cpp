@@ -30,7 +30,10 @@ void warning(std::string_view text) { write(LogLevel::Warning, text); }
 void error(std::string_view text) { write(LogLevel::Error, text); }
 }  // namespace log
 
-LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
+LogCapture::LogCapture(std::size_t room) : previous_(activeCapture) {
+  lines_.reserve(room);
+  activeCapture = this;
+}
 
 LogCapture::~LogCapture() { activeCapture = previous_; }
 

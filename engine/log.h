@@ -1,5 +1,6 @@
 #pragma once
 // Engine log: info, warning and error lines, written to stderr unless a LogCapture is active.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ void error(std::string_view text);
 // Tests use it to assert on the lines a piece of code wrote.
 class LogCapture {
  public:
-  LogCapture();
+  // `room`: lines kept without growing the list, for captures held where allocating is measured.
+  explicit LogCapture(std::size_t room = 0);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;

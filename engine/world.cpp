@@ -330,7 +330,7 @@ void World::runStep(int step, Call&& call) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list[i];
     if (!component) continue;
-    static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+    static constexpr std::string_view kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
     callGuarded(*component, kNames[step], [&] { call(*component); });
   }
 }

@@ -139,6 +139,61 @@ TEST_F(ScreenshotTest, TheMainMenuShowsThePlayButtonWhereItsLayoutPutsIt) {
   EXPECT_GT(white, 100) << "the label's letters";
 }
 
+// The centre pixel of one of the game's sprites: the face colour of the buttons drawn with it.
+Rgb spriteFace(const char* name) {
+  std::optional<engine::Bitmap> sprite = engine::readPng(fs::path(KELTO_SOURCE_DIR) / "assets" / "sprites" / name);
+  if (!sprite) return {-1, -1, -1};
+  return pixel(*sprite, sprite->width / 2, sprite->height / 2);
+}
+
+struct ScriptedShot {
+  const char* what;
+  const char* script;
+  int atFrame;
+  int status;
+};
+
+// The script taps Levels on the main menu at frames 3 and 4; the track page is open half a second
+// later, and the script's last frame is 64.
+class ScriptedScreenshots : public ScreenshotTest, public ::testing::WithParamInterface<ScriptedShot> {};
+
+// The track page at 540x960 (half its 1080x1920 layout): the City button 800x240 units large, 184
+// units above the centre, in the blue button face; the purple Back button 140 units tall, 160
+// above the bottom edge. On the main menu both places show the navy background.
+TEST_P(ScriptedScreenshots, ShowThePageTheScriptTappedInto) {
+  fs::path shot = folder / "page.png";
+  fs::path script = folder / "levels.play";
+  std::ofstream(script) << GetParam().script;
+  ASSERT_EQ(runAnyGame("", "--headless --lang en --size 540x960 --play " + script.string() + " --screenshot " +
+                               shot.string() + " --at-frame " + std::to_string(GetParam().atFrame)),
+            GetParam().status)
+      << output;
+  if (GetParam().status != 0) {
+    EXPECT_NE(output.find("expected scene \"Nowhere\""), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(shot));
+    return;
+  }
+  std::optional<engine::Bitmap> image = engine::readPng(shot);
+  ASSERT_TRUE(image) << shot;
+  ASSERT_EQ(image->width, 540);
+  const Rgb blue = spriteFace("button_blue.png"), purple = spriteFace("button_purple.png");
+  const int cityY = 480 - 92, backY = 960 - 115;  // the buttons' middles, from the top
+  for (int x : {120, 420})
+    EXPECT_TRUE(near(pixel(*image, x, cityY), blue)) << "City button at " << x << ": " << describe(pixel(*image, x, cityY));
+  for (int x : {190, 350})
+    EXPECT_TRUE(near(pixel(*image, x, backY), purple)) << "Back button at " << x << ": " << describe(pixel(*image, x, backY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptedScreenshots,
+    ::testing::Values(
+        // The run ends at the frame: the lines after it are not played, so their failure is not seen.
+        ScriptedShot{"FrameWithinTheScript", "frames 3\ntap MainMenu/Main/Panel/Levels\nwait 1\nexpect-scene Nowhere\n",
+                     50, 0},
+        ScriptedShot{"FrameAfterTheScriptEnds", "frames 3\ntap MainMenu/Main/Panel/Levels\nwait 1\n", 90, 0},
+        ScriptedShot{"FailedExpectationBeforeTheFrame", "frames 3\nexpect-scene Nowhere\nwait 1\n", 50, 1}),
+    [](const ::testing::TestParamInfo<ScriptedShot>& shot) { return std::string(shot.param.what); });
+
 TEST_F(ScreenshotTest, HeadlessRunsDrawTheSamePictureWithoutAnyDisplay) {
   fs::path shot = folder / "headless.png";
   ASSERT_EQ(runGame("env -u DISPLAY -u WAYLAND_DISPLAY", std::string("--headless ") + kShotFlags + shot.string()), 0)

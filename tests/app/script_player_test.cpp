@@ -55,14 +55,14 @@ class ScriptPlayerTest : public ::testing::Test {
   }
 
   // Plays `text` as a script; the exit status, with what it printed in out_ and err_.
-  int play(const std::string& text) {
+  int play(const std::string& text, const AfterFrame& afterFrame = {}) {
     std::filesystem::path file = root_ / "test.play";
     std::ofstream(file) << text;
     std::string problem;
     std::optional<Script> script = loadScript(file.string(), problem);
     EXPECT_TRUE(script) << problem;
     if (!script) return -1;
-    return playScript(*script, *world_, 1.0f / 60.0f, out_, err_);
+    return playScript(*script, *world_, 1.0f / 60.0f, out_, err_, afterFrame);
   }
 
   std::filesystem::path root_;
@@ -94,7 +94,19 @@ TEST_F(ScriptPlayerTest, WaitAndFramesStepTheWorld) {
   EXPECT_EQ(out_.str(), "Canvas/Count: 0\n");
 }
 
+TEST_F(ScriptPlayerTest, TheFrameHookSeesEveryFrameAndCanEndThePlayMidLine) {
+  int seen = 0;
+  std::int64_t before = world_->time().frameCount;
+  // The hook ends the play within the second tap, between its press and release frames.
+  EXPECT_EQ(play("tap Canvas/Play\ntap Canvas/Play\nexpect-text Canvas/Count 9\n", [&] { return ++seen == 3; }), 0)
+      << err_.str();
+  EXPECT_EQ(seen, 3);
+  EXPECT_EQ(world_->time().frameCount - before, 3);
+  EXPECT_EQ(world_->find("Canvas/Count")->getComponent<engine::Text>()->text, "1");
+}
+
 struct BadLine {
+  const char* name;
   const char* text;
   const char* reason;
 };
@@ -102,7 +114,9 @@ struct BadLine {
 class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptErrors, AreRefusedWithTheLineNumber) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "kelto-bad.play";
+  // One file a case: the cases run in parallel processes.
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kelto-bad-" + std::string(GetParam().name) + ".play");
   std::ofstream(file) << "frames 1\n" << GetParam().text << "\n";
   std::string problem;
   EXPECT_FALSE(loadScript(file.string(), problem));
@@ -112,11 +126,12 @@ TEST_P(ScriptErrors, AreRefusedWithTheLineNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors,
-                         ::testing::Values(BadLine{"jump", "unknown command \"jump\""},
-                                           BadLine{"tap", "\"tap\" takes 1"},
-                                           BadLine{"wait soon", "\"soon\" is not a number"},
-                                           BadLine{"frames -3", "\"-3\" is not a number"},
-                                           BadLine{"tap-at 10", "\"tap-at\" takes 2"}));
+                         ::testing::Values(BadLine{"UnknownCommand", "jump", "unknown command \"jump\""},
+                                           BadLine{"MissingPath", "tap", "\"tap\" takes 1"},
+                                           BadLine{"WordForSeconds", "wait soon", "\"soon\" is not a number"},
+                                           BadLine{"NegativeFrames", "frames -3", "\"-3\" is not a number"},
+                                           BadLine{"OneCoordinate", "tap-at 10", "\"tap-at\" takes 2"}),
+                         [](const ::testing::TestParamInfo<BadLine>& c) { return std::string(c.param.name); });
 
 TEST(ScriptFile, AMissingFileIsReported) {
   std::string problem;
