@@ -286,11 +286,19 @@ void KeltoManager::ConfirmRemoveAds(ConfirmCallback callback) {
   }, std::move(callback));
 }
 
+// A screen that cannot be shown is over at once: what waits for it (the next level, say) goes on.
+void KeltoManager::goOnWithout(std::function<void()> callback) {
+  if (callback) callback();
+}
+
 void KeltoManager::ShowDailyReward(std::function<void()> callback) {
   if (isDailyRewardShowing || !gameSettings) return;
   engine::Node* screen = createScreen(gameSettings->dailyRewardScreenTemplate);
   auto* daily = screen ? screen->getComponentInChildren<UI::IDailyRewardScreen>(true) : nullptr;
-  if (!daily) return;
+  if (!daily) {
+    goOnWithout(std::move(callback));
+    return;
+  }
   isDailyRewardShowing = true;
   daily->Open(std::move(callback));
 }
@@ -299,7 +307,10 @@ void KeltoManager::ShowSpinWheel(std::function<void()> callback) {
   if (isSpinWheelShowing || !gameSettings) return;
   engine::Node* screen = createScreen(gameSettings->spinWheelScreenTemplate);
   auto* wheel = screen ? screen->getComponentInChildren<UI::ISpinWheelScreen>(true) : nullptr;
-  if (!wheel) return;
+  if (!wheel) {
+    goOnWithout(std::move(callback));
+    return;
+  }
   isSpinWheelShowing = true;
   wheel->Open(std::move(callback));
 }
@@ -309,7 +320,10 @@ void KeltoManager::ShowRewardScreen(std::shared_ptr<const engine::Sprite> awardI
   if (isRewardScreenShowing || !gameSettings) return;
   engine::Node* screen = createScreen(gameSettings->rewardScreenTemplate);
   auto* reward = screen ? screen->getComponentInChildren<UI::IRewardScreen>(true) : nullptr;
-  if (!reward) return;
+  if (!reward) {
+    goOnWithout(std::move(callback));
+    return;
+  }
   isRewardScreenShowing = true;
   reward->ShowReward(awardIcon, awardCount, awardIcon, std::move(callback));
 }
@@ -318,7 +332,10 @@ void KeltoManager::ShowRewardScreen(int currencyIndex, int count, std::function<
   if (isRewardScreenShowing || !gameSettings) return;
   engine::Node* screen = createScreen(gameSettings->rewardScreenTemplate);
   auto* reward = screen ? screen->getComponentInChildren<UI::IRewardScreen>(true) : nullptr;
-  if (!reward) return;
+  if (!reward) {
+    goOnWithout(std::move(callback));
+    return;
+  }
   isRewardScreenShowing = true;
   reward->ShowReward(currencyIndex, count, std::move(callback));
 }

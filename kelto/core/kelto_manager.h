@@ -107,6 +107,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   GameSave::UserPref* GetUnlockProgress() const;
   const CategoryInfo* currentCategory() const;
   engine::Node* createScreen(const engine::Ref<engine::Node>& screenTemplate);
+  static void goOnWithout(std::function<void()> callback);
   void confirm(const engine::Ref<engine::Node>& dialogTemplate, std::function<void(bool)> effect, ConfirmCallback callback);
   void countLaunch();
   std::string endpointFor(const std::string& chinese, const std::string& english) const;

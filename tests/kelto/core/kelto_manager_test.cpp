@@ -138,6 +138,21 @@ TEST_F(KeltoManagerTest, ADailyRewardRequestWhileOneIsOpenIsIgnored) {
   EXPECT_NE(TestDailyRewardScreen::last, open);
 }
 
+// The test settings have no spin wheel or reward screen: asking for one logs the gap and answers
+// at once, so a chain waiting on the screen (the next level after a win) is not left stuck.
+TEST_F(KeltoManagerTest, AScreenWithoutATemplateIsOverAtOnce) {
+  boot();
+  engine::LogCapture capture;
+  int wheelDone = 0, rewardDone = 0;
+  manager().ShowSpinWheel([&] { ++wheelDone; });
+  manager().ShowRewardScreen(0, 5, [&] { ++rewardDone; });
+  EXPECT_EQ(wheelDone, 1);
+  EXPECT_EQ(rewardDone, 1);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "no template for this screen"), 2);
+  manager().ShowRewardScreen(0, 5, [&] { ++rewardDone; });  // no flag was left set
+  EXPECT_EQ(rewardDone, 2);
+}
+
 TEST_F(KeltoManagerTest, FindNextLevelStopsAtTheFirstUnfinishedLevel) {
   boot();
   auto* save = KeltoManager::gameSaveManager();
