@@ -1,23 +1,22 @@
 #pragma once
 // Game code called by the engine must not stop the frame: an exception leaving a component's
 // hook or operation is logged with the component and the hook's name, and the engine goes on.
-#include <exception>
-#include <string>
 #include <string_view>
-
-#include "engine/component.h"
-#include "engine/log.h"
 
 namespace engine {
 
+class Component;
+
+// Logs the exception being handled. Only for use inside a catch block.
+void logCaughtException(const Component& component, std::string_view hook);
+
+// Kept small so that it inlines into the engine's per-component loops; the logging is out of line.
 template <class Call>
 void callGuarded(const Component& component, std::string_view hook, Call&& call) {
   try {
     call();
-  } catch (const std::exception& e) {
-    log::error("exception in " + component.describe() + "." + std::string(hook) + ": " + e.what());
   } catch (...) {
-    log::error("exception in " + component.describe() + "." + std::string(hook));
+    logCaughtException(component, hook);
   }
 }
 
