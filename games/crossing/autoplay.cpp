@@ -1,5 +1,7 @@
 #include "games/crossing/autoplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/device.h"
@@ -14,15 +16,11 @@
 using KeltoKit::Manager::GameEvent;
 using KeltoKit::Manager::KeltoManager;
 
-namespace {
-constexpr float kMovingSpeed = 2;  // metres per second
-}  // namespace
-
 void Autoplay::Reflect(engine::Reflection<Autoplay>& r) {
   r.field("horizonSeconds", &Autoplay::horizonSeconds)
+      .field("stopHorizonSeconds", &Autoplay::stopHorizonSeconds)
       .field("sampleSeconds", &Autoplay::sampleSeconds)
-      .field("marginMetres", &Autoplay::marginMetres)
-      .field("commitMetres", &Autoplay::commitMetres);
+      .field("marginMetres", &Autoplay::marginMetres);
 }
 
 void Autoplay::Update() {
@@ -38,26 +36,40 @@ bool Autoplay::shouldHold(const CarControl& car) {
     hazards_.gather(*world());
     gathered_ = true;
   }
-  return driveIsSafe(car);
+  return holdIsBetter(car);
 }
 
-bool Autoplay::driveIsSafe(const CarControl& car) const {
+bool Autoplay::holdIsBetter(const CarControl& car) const {
   const engine::Collider* shape = car.node().getComponent<engine::Collider>();
   if (!shape || sampleSeconds <= 0) return true;
   const Box now = colliderBox(*shape, car.transform().localToWorldMatrix());
-  const glm::vec3 margin(marginMetres);
-  const bool moving = car.body() && car.body()->velocity().z > kMovingSpeed;
-  for (float t = 0; t <= horizonSeconds; t += sampleSeconds) {
-    const glm::vec3 travel(0, 0, car.speed * t);
-    const Box there{now.min + travel - margin, now.max + travel + margin};
+  const float held = firstHit(now, horizonSeconds, [&car](float seconds) { return car.speed * seconds; });
+  if (held > horizonSeconds) return true;
+  // Let go: the drag takes the same share of the speed every physics step, as the engine applies it.
+  const float step = world()->time().fixedDeltaTime;
+  const float keptPerStep = std::max(0.0f, 1 - car.BreakSpeed * step);
+  const float speedNow = car.body() ? std::max(0.0f, car.body()->velocity().z) : 0.0f;
+  const float coasted = firstHit(now, stopHorizonSeconds, [=](float seconds) {
+    const float kept = std::pow(keptPerStep, seconds / step);
+    return keptPerStep < 1 ? speedNow * step * keptPerStep * (1 - kept) / (1 - keptPerStep) : speedNow * seconds;
+  });
+  if (coasted > stopHorizonSeconds) return false;
+  return held > coasted;
+}
+
+template <class Travel>
+float Autoplay::firstHit(const Box& now, float horizon, Travel travel) const {
+  // The car stands on the road: nothing below it can reach it, so the margin is not vertical.
+  const glm::vec3 margin(marginMetres, 0, marginMetres);
+  for (float t = 0; t <= horizon; t += sampleSeconds) {
+    const glm::vec3 moved(0, 0, travel(t));
+    const Box there{now.min + moved - margin, now.max + moved + margin};
     for (std::size_t i = 0; i < hazards_.size(); ++i) {
       Box hazard;
-      if (!hazards_.boxAt(i, t, hazard) || !there.overlaps(hazard)) continue;
-      // Already at the obstacle at speed: stopping would leave the car in its way, so go through.
-      return moving && now.max.z > hazard.min.z - commitMetres;
+      if (hazards_.boxAt(i, t, hazard) && there.overlaps(hazard)) return t;
     }
   }
-  return true;
+  return horizon + sampleSeconds;
 }
 
 void Autoplay::setHolding(bool hold) {

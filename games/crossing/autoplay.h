@@ -1,7 +1,9 @@
 #pragma once
 // A driving policy for tests and demos (the --autoplay flag), not part of the game's rules: it
 // holds the primary pointer unless driving on would put the car into a deadly obstacle within
-// the next `horizonSeconds`, and lets go once the level has ended or the car has won.
+// the next `horizonSeconds`; then it lets go, when the car coasting to a stop stays clear, else it
+// takes whichever of the two meets an obstacle later. It lets go once the level has ended or the
+// car has won.
 #include <string>
 
 #include "engine/component.h"
@@ -14,10 +16,10 @@ class CarControl;
 
 class Autoplay : public engine::Component {
  public:
-  float horizonSeconds = 0.9f;  // how far ahead a drive is checked
-  float sampleSeconds = 0.04f;  // spacing of the checks
-  float marginMetres = 0.5f;    // added around the car
-  float commitMetres = 1.5f;    // closer than this to an obstacle, braking would stop in its way
+  float horizonSeconds = 0.9f;      // how far ahead a drive is checked
+  float stopHorizonSeconds = 2.5f;  // how long a coast to a stop, and the wait there, is checked
+  float sampleSeconds = 0.04f;      // spacing of the checks
+  float marginMetres = 0.5f;        // added around the car along and across the road
 
   void Update() override;
   void OnDisable() override { setHolding(false); }
@@ -26,7 +28,10 @@ class Autoplay : public engine::Component {
 
  private:
   bool shouldHold(const CarControl& car);
-  bool driveIsSafe(const CarControl& car) const;
+  bool holdIsBetter(const CarControl& car) const;
+  // Seconds until the car, moved along the road by `travel(seconds)` metres, first meets an
+  // obstacle; past `horizon` when it stays clear that long.
+  template <class Travel> float firstHit(const Box& now, float horizon, Travel travel) const;
   void setHolding(bool hold);
 
   HazardForecast hazards_;
