@@ -29,6 +29,7 @@ std::shared_ptr<void> LoadContext::loadRecordAsset(std::string_view, std::type_i
   fail("asset references are not allowed here");
 }
 std::string LoadContext::checkAssetFile(std::string_view) { fail("asset references are not allowed here"); }
+bool LoadContext::hasAssetFile(std::string_view) { return false; }
 
 // ---- fields ----------------------------------------------------------------------------------
 

@@ -80,6 +80,8 @@ class LoadContext {
   virtual std::shared_ptr<void> loadRecordAsset(std::string_view assetPath, std::type_index type, const RecordReader& read);
   // Checks that an asset file (sprite, clip) exists; returns its path.
   virtual std::string checkAssetFile(std::string_view assetPath);
+  // Whether an asset file exists, for files that may be left out (false where assets are not allowed).
+  virtual bool hasAssetFile(std::string_view assetPath);
 
  private:
   std::vector<std::string> path_;

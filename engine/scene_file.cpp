@@ -152,8 +152,10 @@ std::shared_ptr<void> SceneFile::loadRecordAsset(std::string_view assetPath, std
 }
 
 std::string SceneFile::checkAssetFile(std::string_view assetPath) {
-  if (!resources_.exists(assetPath)) fail("no asset file \"" + std::string(assetPath) + "\"");
+  if (!hasAssetFile(assetPath)) fail("no asset file \"" + std::string(assetPath) + "\"");
   return std::string(assetPath);
 }
+
+bool SceneFile::hasAssetFile(std::string_view assetPath) { return resources_.exists(assetPath); }
 
 }  // namespace engine

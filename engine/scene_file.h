@@ -36,6 +36,7 @@ class SceneFile final : public LoadContext {
   std::shared_ptr<void> loadRecordAsset(std::string_view assetPath, std::type_index type,
                                         const RecordReader& read) override;
   std::string checkAssetFile(std::string_view assetPath) override;
+  bool hasAssetFile(std::string_view assetPath) override;
 
  private:
   std::unique_ptr<Node> readNode(const Json& json);

@@ -73,7 +73,7 @@ struct FieldCodec<std::shared_ptr<const Sprite>> {
   // side file fails the load like any other bad asset; the resources read each side file once.
   static glm::vec4 sideFileBorder(const std::string& picturePath, LoadContext& context) {
     const std::string sideFile = picturePath + ".json";
-    if (!hasAssetFile(sideFile, context)) return glm::vec4(0);
+    if (!context.hasAssetFile(sideFile)) return glm::vec4(0);
     auto read = [](const Json& json, LoadContext& fileContext) -> std::shared_ptr<void> {
       if (!json.is_object() || json.size() != 1 || !json.contains("border"))
         fileContext.fail("a sprite side file is {\"border\": [left, bottom, right, top]}");
@@ -82,17 +82,6 @@ struct FieldCodec<std::shared_ptr<const Sprite>> {
     };
     auto found = std::static_pointer_cast<SideFileBorder>(context.loadRecordAsset(sideFile, typeid(SideFileBorder), read));
     return found->border;
-  }
-
-  // The context answers whether an asset file exists only by failing when it does not; the
-  // picture's own check has already passed, so here a failure means just "no side file".
-  static bool hasAssetFile(const std::string& assetPath, LoadContext& context) {
-    try {
-      context.checkAssetFile(assetPath);
-      return true;
-    } catch (const LoadError&) {
-      return false;
-    }
   }
 };
 
