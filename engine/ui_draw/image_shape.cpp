@@ -31,11 +31,11 @@ Cuts cutAxis(float start, float length, float lowBorder, float highBorder, float
           {0, lowBorder / pictureLength, 1 - highBorder / pictureLength, 1}};
 }
 
-std::vector<UiPiece> sliced(const Rect& area, glm::vec2 pictureSize, glm::vec4 border) {
+UiPieces sliced(const Rect& area, glm::vec2 pictureSize, glm::vec4 border) {
   if (pictureSize.x <= 0 || pictureSize.y <= 0 || border == glm::vec4(0)) return {rectanglePiece(area, kWholeTexture)};
   const Cuts x = cutAxis(area.x, area.width, border.x, border.z, pictureSize.x);
   const Cuts y = cutAxis(area.y, area.height, border.y, border.w, pictureSize.y);
-  std::vector<UiPiece> pieces;
+  UiPieces pieces;
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       const Rect part{x.at[column], y.at[row], x.at[column + 1] - x.at[column], y.at[row + 1] - y.at[row]};
@@ -63,7 +63,7 @@ UiPiece strip(const Rect& area, FillMethod method, int origin, float amount) {
   return rectanglePiece(shown, uv);
 }
 
-std::vector<UiPiece> filled(const Rect& area, const ImageShape& shape) {
+UiPieces filled(const Rect& area, const ImageShape& shape) {
   const float amount = std::clamp(shape.fillAmount, 0.0f, 1.0f);
   if (!(amount > 0)) return {};
   if (shape.fillMethod == FillMethod::Radial360)
@@ -73,7 +73,7 @@ std::vector<UiPiece> filled(const Rect& area, const ImageShape& shape) {
 
 }  // namespace
 
-std::vector<UiPiece> shapeImage(const ImageShape& shape) {
+UiPieces shapeImage(const ImageShape& shape) {
   switch (shape.type) {
     case ImageType::Sliced:
       return sliced(shape.rect, shape.pictureSize, shape.border);

@@ -3,7 +3,6 @@
 // (Simple), nine pieces keeping the picture's borders unscaled (Sliced), or the part a fill
 // amount shows (Filled: a strip for Horizontal and Vertical, a fan of triangles around the centre
 // for Radial360). One picture pixel is one canvas unit for borders.
-#include <vector>
 
 #include "engine/ui/image.h"
 #include "engine/ui_draw/ui_piece.h"
@@ -22,11 +21,11 @@ struct ImageShape {
   bool preserveAspect = false;   // Simple and Filled: the picture's proportions, shrunk towards the pivot
 };
 
-std::vector<UiPiece> shapeImage(const ImageShape& shape);
+UiPieces shapeImage(const ImageShape& shape);
 
 // The part of `area` (and of its texture part `uv`) that a radial fill of `amount` (0..1) shows,
 // sweeping from the middle of the side `origin` names (0 bottom, 1 right, 2 top, 3 left). Angles
 // are taken in the rectangle stretched to a square, so a quarter fill is a quarter rectangle.
-std::vector<UiPiece> radialFill(const Rect& area, const Rect& uv, int origin, bool clockwise, float amount);
+UiPieces radialFill(const Rect& area, const Rect& uv, int origin, bool clockwise, float amount);
 
 }  // namespace engine

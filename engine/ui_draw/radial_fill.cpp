@@ -1,6 +1,7 @@
 #include "engine/ui_draw/image_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -23,30 +24,38 @@ float nextCorner(float degrees, bool clockwise) {
   return 45 + 90 * (clockwise ? std::ceil(steps) - 1 : std::floor(steps) + 1);
 }
 
-// The outline the fill reaches, on the square: the start, the corners passed, the end.
-std::vector<glm::vec2> outline(int origin, bool clockwise, float amount) {
+// The outline the fill reaches, on the square: the start, the corners passed (four at most),
+// the end.
+struct Outline {
+  std::array<glm::vec2, 6> points;
+  std::size_t count = 0;
+  void add(glm::vec2 point) { points[count++] = point; }
+};
+
+Outline outline(int origin, bool clockwise, float amount) {
   const float start = kStartAngle[std::clamp(origin, 0, 3)];
   const float sweep = 360 * amount * (clockwise ? -1.0f : 1.0f);
   const float end = start + sweep;
-  std::vector<glm::vec2> points{onSquare(start)};
+  Outline line;
+  line.add(onSquare(start));
   for (float corner = nextCorner(start, clockwise); clockwise ? corner > end : corner < end;
        corner = nextCorner(corner, clockwise))
-    points.push_back(glm::sign(onSquare(corner)));  // exact corners, free of rounding
-  points.push_back(onSquare(end));
-  return points;
+    line.add(glm::sign(onSquare(corner)));  // exact corners, free of rounding
+  line.add(onSquare(end));
+  return line;
 }
 
 }  // namespace
 
-std::vector<UiPiece> radialFill(const Rect& area, const Rect& uv, int origin, bool clockwise, float amount) {
+UiPieces radialFill(const Rect& area, const Rect& uv, int origin, bool clockwise, float amount) {
   amount = std::clamp(amount, 0.0f, 1.0f);
   if (!(amount > 0)) return {};
   auto place = [&](glm::vec2 square) { return area.center() + square * area.size() / 2.0f; };
   auto texture = [&](glm::vec2 square) { return uv.center() + square * uv.size() / 2.0f; };
-  const std::vector<glm::vec2> points = outline(origin, clockwise, amount);
-  std::vector<UiPiece> wedges;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const glm::vec2 from = points[i], to = points[i + 1];
+  const Outline line = outline(origin, clockwise, amount);
+  UiPieces wedges;
+  for (std::size_t i = 0; i + 1 < line.count; ++i) {
+    const glm::vec2 from = line.points[i], to = line.points[i + 1];
     wedges.push_back({{place({0, 0}), place(from), place(to), place(to)},
                       {texture({0, 0}), texture(from), texture(to), texture(to)},
                       uv});

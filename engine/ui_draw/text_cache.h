@@ -4,7 +4,6 @@
 // new text is drawn over the slot of the least recently used one.
 #include <compare>
 #include <cstddef>
-#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -17,10 +16,11 @@
 
 namespace engine {
 
-// Everything the drawn picture of a text depends on.
+// Everything the drawn picture of a text depends on. The text is only viewed: a lookup copies
+// nothing, and the cache keeps its own copy of the texts it holds.
 struct TextKey {
   const FontFace* face = nullptr;
-  std::string text;
+  std::string_view text;
   int pixelSize = 0;
   int boxWidth = 0, boxHeight = 0;  // pixels; lines wrap at the width, best fit also needs the height
   bool bestFit = false;
@@ -36,19 +36,27 @@ struct TextBlock {
 
 class TextCache {
  public:
-  using Draw = std::function<TextBitmap()>;
   static constexpr std::string_view kSlotPrefix = "ui-text/";  // texture keys: prefix + slot number
 
   explicit TextCache(std::size_t capacity);  // at least 1
 
-  // The block for `key`, drawn with `draw` and uploaded through `ui` when it is not kept.
-  const TextBlock& get(const TextKey& key, UiDrawContext& ui, const Draw& draw);
+  // The block for `key`; when it is not kept, `draw()` makes its picture, uploaded through `ui`.
+  template <class Draw>
+  const TextBlock& get(const TextKey& key, UiDrawContext& ui, Draw&& draw) {
+    if (const TextBlock* kept = find(key)) return *kept;
+    return add(key, ui, draw());
+  }
   std::size_t size() const { return entries_.size(); }
   std::size_t capacity() const { return capacity_; }
 
  private:
+  // Marks `key`'s entry as the most recently used; nullptr when it is not kept.
+  const TextBlock* find(const TextKey& key);
+  const TextBlock& add(const TextKey& key, UiDrawContext& ui, const TextBitmap& bitmap);
+
   struct Entry {
-    TextKey key;
+    std::string text;
+    TextKey key;  // its text views `text`
     TextBlock block;
     std::size_t slot = 0;
   };

@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-void drawPieces(const std::vector<UiPiece>& pieces, const RectFrame& frame, const Canvas& canvas, Color color,
+void drawPieces(const UiPieces& pieces, const RectFrame& frame, const Canvas& canvas, Color color,
                 UiTexture texture, UiDrawContext& ui) {
   for (const UiPiece& piece : pieces) {
     UiQuad quad;

@@ -26,7 +26,7 @@ Rect boundsOf(const UiPiece& piece) {
   return Rect::fromMinSize(lo, hi - lo);
 }
 
-float areaOf(const std::vector<UiPiece>& pieces) {
+float areaOf(const UiPieces& pieces) {
   float area = 0;
   for (const UiPiece& piece : pieces) {
     const auto& c = piece.corners;
@@ -37,13 +37,13 @@ float areaOf(const std::vector<UiPiece>& pieces) {
 }
 
 // Each corner's texture coordinate is where it lies in the rectangle, as for an undistorted picture.
-void expectUvsFollowPositions(const std::vector<UiPiece>& pieces, const Rect& rect) {
+void expectUvsFollowPositions(const UiPieces& pieces, const Rect& rect) {
   for (const UiPiece& piece : pieces)
     for (std::size_t i = 0; i < 4; ++i) expectPoint(piece.uvs[i], (piece.corners[i] - rect.min()) / rect.size(), "uv");
 }
 
 TEST(UiImageShape, SimpleIsTheWholeRectangleWithTheWholePicture) {
-  std::vector<UiPiece> pieces = shapeImage({.rect = kRect});
+  UiPieces pieces = shapeImage({.rect = kRect});
   ASSERT_EQ(pieces.size(), 1u);
   expectPoint(pieces[0].corners[0], {-50, -25}, "lower left");
   expectPoint(pieces[0].corners[2], {50, 25}, "upper right");
@@ -53,18 +53,18 @@ TEST(UiImageShape, SimpleIsTheWholeRectangleWithTheWholePicture) {
 
 TEST(UiImageShape, PreservedAspectShrinksTowardsThePivot) {
   const Rect pinnedLowerLeft{0, 0, 100, 50};  // pivot (0, 0)
-  std::vector<UiPiece> square = shapeImage({.rect = pinnedLowerLeft, .pictureSize = {8, 8}, .preserveAspect = true});
+  UiPieces square = shapeImage({.rect = pinnedLowerLeft, .pictureSize = {8, 8}, .preserveAspect = true});
   ASSERT_EQ(square.size(), 1u);
   expectPoint(square[0].corners[0], {0, 0}, "stays at the pivot");
   expectPoint(square[0].corners[2], {50, 50}, "50 x 50");
-  std::vector<UiPiece> centred = shapeImage({.rect = kRect, .pictureSize = {8, 8}, .preserveAspect = true});
+  UiPieces centred = shapeImage({.rect = kRect, .pictureSize = {8, 8}, .preserveAspect = true});
   expectPoint(centred[0].corners[0], {-25, -25}, "centred lower left");
-  std::vector<UiPiece> plain = shapeImage({.rect = kRect, .preserveAspect = true});
+  UiPieces plain = shapeImage({.rect = kRect, .preserveAspect = true});
   expectPoint(plain[0].corners[0], {-50, -25}, "no picture: nothing to preserve");
 }
 
 TEST(UiImageShape, SlicedKeepsBordersAndStretchesTheMiddle) {
-  std::vector<UiPiece> pieces =
+  UiPieces pieces =
       shapeImage({.rect = kRect, .pictureSize = {20, 10}, .border = {4, 2, 6, 3}, .type = ImageType::Sliced});
   ASSERT_EQ(pieces.size(), 9u);
   expectPoint(pieces[0].corners[0], {-50, -25}, "lower-left piece from the corner");
@@ -77,7 +77,7 @@ TEST(UiImageShape, SlicedKeepsBordersAndStretchesTheMiddle) {
 }
 
 TEST(UiImageShape, SlicedBordersWiderThanTheRectangleShrinkTogether) {
-  std::vector<UiPiece> pieces = shapeImage(
+  UiPieces pieces = shapeImage(
       {.rect = {0, 0, 10, 50}, .pictureSize = {40, 40}, .border = {10, 0, 10, 0}, .type = ImageType::Sliced});
   ASSERT_EQ(pieces.size(), 2u) << "no middle column left";
   EXPECT_NEAR(boundsOf(pieces[0]).width, 5, 1e-4);
@@ -91,14 +91,14 @@ TEST(UiImageShape, SlicedWithoutBordersOrPictureIsSimple) {
 
 TEST(UiImageShape, LinearFillsCropRectangleAndPictureAlike) {
   ImageShape shape{.rect = kRect, .type = ImageType::Filled, .fillAmount = 0.25f};
-  std::vector<UiPiece> fromLeft = shapeImage(shape);
+  UiPieces fromLeft = shapeImage(shape);
   ASSERT_EQ(fromLeft.size(), 1u);
   expectPoint(fromLeft[0].corners[2], {-25, 25}, "a quarter from the left");
   expectPoint(fromLeft[0].uvs[2], {0.25f, 1}, "the picture's left quarter");
   shape.fillOrigin = 1;
   expectPoint(shapeImage(shape)[0].corners[0], {25, -25}, "a quarter from the right");
   shape.fillMethod = FillMethod::Vertical;
-  std::vector<UiPiece> fromTop = shapeImage(shape);
+  UiPieces fromTop = shapeImage(shape);
   expectPoint(fromTop[0].corners[0], {-50, 12.5f}, "a quarter from the top");
   expectPoint(fromTop[0].uvs[0], {0, 0.75f}, "the picture's top quarter");
 }
@@ -110,7 +110,7 @@ TEST(UiImageShape, NothingFilledDrawsNothing) {
 }
 
 TEST(UiImageShape, ARadialQuarterFromTheBottomClockwiseIsTheLowerLeftQuarter) {
-  std::vector<UiPiece> pieces = radialFill(kRect, {0, 0, 1, 1}, 0, true, 0.25f);
+  UiPieces pieces = radialFill(kRect, {0, 0, 1, 1}, 0, true, 0.25f);
   EXPECT_NEAR(areaOf(pieces), 100 * 50 / 4.0f, 1e-2);
   for (const UiPiece& piece : pieces)
     for (glm::vec2 corner : piece.corners) {
@@ -122,19 +122,19 @@ TEST(UiImageShape, ARadialQuarterFromTheBottomClockwiseIsTheLowerLeftQuarter) {
 
 TEST(UiImageShape, RadialFillsStartAtTheirOriginAndTurnTheirWay) {
   // From the right, counter-clockwise, an eighth: the wedge up to the upper-right corner.
-  std::vector<UiPiece> eighth = radialFill(kRect, {0, 0, 1, 1}, 1, false, 0.125f);
+  UiPieces eighth = radialFill(kRect, {0, 0, 1, 1}, 1, false, 0.125f);
   ASSERT_EQ(eighth.size(), 1u);
   expectPoint(eighth[0].corners[0], {0, 0}, "the centre");
   expectPoint(eighth[0].corners[1], {50, 0}, "the middle of the right side");
   expectPoint(eighth[0].corners[2], {50, 25}, "the upper-right corner");
   // From the top, clockwise, three quarters: everything but the upper-left quarter.
-  std::vector<UiPiece> most = radialFill(kRect, {0, 0, 1, 1}, 2, true, 0.75f);
+  UiPieces most = radialFill(kRect, {0, 0, 1, 1}, 2, true, 0.75f);
   EXPECT_NEAR(areaOf(most), 100 * 50 * 0.75f, 1e-2);
   expectUvsFollowPositions(most, kRect);
 }
 
 TEST(UiImageShape, AFullRadialFillCoversTheRectangle) {
-  std::vector<UiPiece> pieces = radialFill(kRect, {0, 0, 1, 1}, 3, true, 1);
+  UiPieces pieces = radialFill(kRect, {0, 0, 1, 1}, 3, true, 1);
   EXPECT_EQ(pieces.size(), 5u) << "four corners passed: five wedges";
   EXPECT_NEAR(areaOf(pieces), 100 * 50, 1e-2);
 }
