@@ -445,6 +445,7 @@ void World::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
     log::error("no scene with build index " + std::to_string(buildIndex) + " (the build lists " +
                std::to_string(scenes.size()) + ")");
+    ++sceneLoadFailures_;
     return;
   }
   pendingScene_ = scenes[static_cast<std::size_t>(buildIndex)];
@@ -458,7 +459,10 @@ int World::sceneBuildIndex() {
 
 bool World::loadSceneNow(std::string_view name) {
   std::optional<std::vector<std::unique_ptr<Node>>> loaded = resources_->loadScene(name);
-  if (!loaded) return false;
+  if (!loaded) {
+    ++sceneLoadFailures_;
+    return false;
+  }
 
   std::vector<Ref<Node>> leaving;
   for (const auto& root : roots_)

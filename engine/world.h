@@ -79,6 +79,9 @@ class World {
   void loadScene(int buildIndex);
   // Loads a scene at once; false (with the error logged) when its file is unusable.
   bool loadSceneNow(std::string_view name);
+  // Scene loads asked for that did not happen (unusable file, unknown build index), counted
+  // over the world's life: how the app learns that a deferred load failed.
+  int sceneLoadFailures() const { return sceneLoadFailures_; }
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex();
   using SceneLoadedHandler = std::function<void(const std::string& sceneName)>;
@@ -161,6 +164,7 @@ class World {
   bool buildScenesRead_ = false;
   std::string sceneName_;
   std::string pendingScene_;
+  int sceneLoadFailures_ = 0;
   bool quitRequested_ = false;
   bool inFrame_ = false;
 };

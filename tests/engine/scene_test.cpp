@@ -24,6 +24,7 @@ TEST_F(SceneTest, LoadNowAwakesTheSceneThenRunsTheHookAndStartsNextFrame) {
   callLog().clear();
   step();
   EXPECT_EQ(logOf({"Start"}), (Log{"LevelRoot.Start", "Player.Start"}));
+  EXPECT_EQ(world.sceneLoadFailures(), 0);
 }
 
 TEST_F(SceneTest, RequestedLoadHappensAtTheEndOfTheFrame) {
@@ -85,6 +86,7 @@ TEST_F(SceneTest, BuildIndexOutsideTheListIsLoggedAndIgnored) {
   world.loadScene(2);
   world.loadScene(-1);
   step();
+  EXPECT_EQ(world.sceneLoadFailures(), 2);
   EXPECT_EQ(capture.count(LogLevel::Error, "no scene with build index 2 (the build lists 2)"), 1);
   EXPECT_EQ(capture.count(LogLevel::Error, "no scene with build index -1"), 1);
   EXPECT_EQ(world.sceneName(), "Menu");
@@ -100,6 +102,7 @@ TEST_F(SceneTest, BadSceneFileKeepsTheCurrentSceneAndLogsOneError) {
 
   world.loadScene("Broken");
   step();
+  EXPECT_EQ(world.sceneLoadFailures(), 1) << "the app learns of a deferred load that failed";
   EXPECT_EQ(capture.count(LogLevel::Error), 1);
   EXPECT_EQ(capture.count(LogLevel::Error,
                           "scenes/Broken.json: nodes[1].(X).components[0].(Recorder).label: "
@@ -114,6 +117,7 @@ TEST_F(SceneTest, BadSceneFileKeepsTheCurrentSceneAndLogsOneError) {
 TEST_F(SceneTest, MissingSceneIsOneError) {
   LogCapture capture;
   EXPECT_FALSE(world.loadSceneNow("Nowhere"));
+  EXPECT_EQ(world.sceneLoadFailures(), 1);
   EXPECT_EQ(capture.count(LogLevel::Error), 1);
   EXPECT_EQ(capture.count(LogLevel::Error, "scenes/Nowhere.json: no such scene"), 1);
 }
