@@ -1,5 +1,8 @@
 // Cost of writing and reading the save file through the enciphered saver, against the floor of
-// the two key derivations (1000 PBKDF2-HMAC-SHA1 rounds each) that a save plus a load must make.
+// the two key derivations (1000 PBKDF2-HMAC-SHA1 rounds each) that a save plus a load must make;
+// and the JSON text alone: the record's own writer and single-pass reader, against nlohmann
+// reading the same text into the same record (the fallback reader), which is what the fast
+// reader has to beat to earn its place.
 //
 // Record: 200 named values, 30 shop items, 5 achievements and a daily log with 10 ultra rewards,
 // about the size of a long-played game. The file lives in a temporary folder.
@@ -15,6 +18,9 @@
 #include "engine/device.h"
 #include "kelto/save/data_saver.h"
 #include "kelto/save/game_save.h"
+#include "kelto/save/game_save_json.h"
+#include "kelto/save/nlohmann_json_reader.h"
+#include "kelto/save/record_builder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -56,6 +62,31 @@ void loadFile(benchmark::State& state) {
   for (auto _ : state) {
     GameSave read;
     if (!saver.Load(read)) state.SkipWithError("the load failed");
+    benchmark::DoNotOptimize(read);
+  }
+}
+
+void writeJson(benchmark::State& state, GameSave& record) {
+  for (auto _ : state) benchmark::DoNotOptimize(KeltoKit::GameSave::toJson(record));
+}
+
+void readJson(benchmark::State& state, const std::string& json) {
+  for (auto _ : state) {
+    GameSave read;
+    if (!KeltoKit::GameSave::fromJson(json, read)) state.SkipWithError("the text was refused");
+    benchmark::DoNotOptimize(read);
+  }
+}
+
+void readJsonWithNlohmann(benchmark::State& state, const std::string& json) {
+  namespace json_reading = KeltoKit::GameSave::json;
+  for (auto _ : state) {
+    GameSave read;
+    json_reading::RecordBuilder builder(read);
+    std::string error;
+    if (!json_reading::readWithNlohmann(json, builder, error) || !builder.finish(error) ||
+        !read.OnAfterDeserialize(&error))
+      state.SkipWithError("the text was refused");
     benchmark::DoNotOptimize(read);
   }
 }
@@ -110,21 +141,34 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("load", loadFile)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("two_derivations", twoDerivations)->Unit(benchmark::kMicrosecond);
+  const std::string json = KeltoKit::GameSave::toJson(record);
+  benchmark::RegisterBenchmark("to_json", [&](benchmark::State& state) { writeJson(state, record); })
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("from_json", [&](benchmark::State& state) { readJson(state, json); })
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("from_json_nlohmann",
+                               [&](benchmark::State& state) { readJsonWithNlohmann(state, json); })
+      ->Unit(benchmark::kMicrosecond);
 
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  if (!reporter.ranAll({"save", "load", "two_derivations"})) return 0;
   auto& times = reporter.figures;
-  // Real time includes the wait for the disk (the save flushes its file); CPU time does not.
-  auto ratio = [&](double bench::RunFigures::*clock) {
-    return (times["save"].*clock + times["load"].*clock) / times["two_derivations"].*clock;
-  };
-  std::printf("file %ju bytes; save %.0f us + load %.0f us against two derivations %.0f us: ratio %.2f "
-              "(CPU time: %.2f); target 1.2 or less\n",
-              static_cast<std::uintmax_t>(fileBytes), times["save"].realTime, times["load"].realTime,
-              times["two_derivations"].realTime, ratio(&bench::RunFigures::realTime),
-              ratio(&bench::RunFigures::cpuTime));
+  if (reporter.ranAll({"save", "load", "two_derivations"})) {
+    // Real time includes the wait for the disk (the save flushes its file); CPU time does not.
+    auto ratio = [&](double bench::RunFigures::*clock) {
+      return (times["save"].*clock + times["load"].*clock) / times["two_derivations"].*clock;
+    };
+    std::printf("file %ju bytes; save %.0f us + load %.0f us against two derivations %.0f us: ratio %.2f "
+                "(CPU time: %.2f); target 1.2 or less\n",
+                static_cast<std::uintmax_t>(fileBytes), times["save"].realTime, times["load"].realTime,
+                times["two_derivations"].realTime, ratio(&bench::RunFigures::realTime),
+                ratio(&bench::RunFigures::cpuTime));
+  }
+  if (reporter.ranAll({"to_json", "from_json", "from_json_nlohmann"}))
+    std::printf("JSON %zu bytes: toJson %.1f us, fromJson %.1f us (nlohmann reading it: %.1f us)\n",
+                json.size(), times["to_json"].cpuTime, times["from_json"].cpuTime,
+                times["from_json_nlohmann"].cpuTime);
   return 0;
 }
