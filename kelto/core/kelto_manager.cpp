@@ -1,5 +1,7 @@
 #include "kelto/core/kelto_manager.h"
 
+#include <climits>
+
 #include "engine/format.h"
 #include "engine/host.h"
 #include "engine/log.h"
@@ -57,7 +59,8 @@ void KeltoManager::countLaunch() {
   int playTimes = store.getInt(Constants::PREF_KEY_PLAY_TIMES, 1);
   if (auto* analytics = analyticsManager())
     analytics->CustomEvent("playTimes", {{"playTimes", std::to_string(playTimes)}});
-  store.setInt(Constants::PREF_KEY_PLAY_TIMES, playTimes + 1);
+  // Saturates: at the top of the range the count stays there rather than wrapping negative.
+  store.setInt(Constants::PREF_KEY_PLAY_TIMES, playTimes < INT_MAX ? playTimes + 1 : INT_MAX);
   store.save();
 }
 
@@ -239,105 +242,101 @@ void KeltoManager::UpdateCurrency(int cost, int index) {
 
 // ---- dialogs and screens ---------------------------------------------------------------------
 
-engine::Node* KeltoManager::createScreen(const engine::Ref<engine::Node>& screenTemplate) {
-  if (!screenTemplate) {
-    LogError("KeltoManager: the settings have no template for this screen");
+template <class Screen>
+Screen* KeltoManager::openScreen(ScreenTemplate field, std::string_view fieldName) {
+  if (!gameSettings) return nullptr;  // reported when the manager was created
+  if (!UICanvas) {
+    if (!_hasReportedNoCanvas) LogError("KeltoManager: UICanvas is not set; no dialog or screen can be shown");
+    _hasReportedNoCanvas = true;
     return nullptr;
   }
-  return world()->instantiate(*screenTemplate, UICanvas.get());
+  const engine::Ref<engine::Node>& screenTemplate = (*gameSettings).*field;
+  if (!screenTemplate) {
+    LogError("KeltoManager: the settings have no template for this screen (" + std::string(fieldName) + ")");
+    return nullptr;
+  }
+  engine::Node* copy = world()->instantiate(*screenTemplate, UICanvas.get());
+  if (auto* screen = copy->getComponentInChildren<Screen>(true)) return screen;
+  world()->destroy(copy);
+  LogError("KeltoManager: the template " + std::string(fieldName) + " (" + screenTemplate->name() +
+           ") lacks the component that runs its screen; it is not shown");
+  return nullptr;
 }
 
-void KeltoManager::confirm(const engine::Ref<engine::Node>& dialogTemplate, std::function<void(bool)> effect,
+void KeltoManager::confirm(ScreenTemplate field, std::string_view fieldName, std::function<void()> effect,
                            ConfirmCallback callback) {
   if (isConfirmScreenShowing) return;
-  engine::Node* dialog = createScreen(dialogTemplate);
-  auto* confirmDialog = dialog ? dialog->getComponentInChildren<UI::IConfirmDialog>(true) : nullptr;
-  if (!confirmDialog) {
-    LogError("KeltoManager: the confirmation template has no confirmation dialog");
+  auto* dialog = openScreen<UI::IConfirmDialog>(field, fieldName);
+  if (!dialog) {
+    // Declined, so that a chain waiting for the answer (the offers after a win) goes on.
+    if (callback) callback(false);
     return;
   }
   isConfirmScreenShowing = true;
   engine::Ref<KeltoManager> self(this);
-  confirmDialog->Setup([self, effect = std::move(effect), callback = std::move(callback)](bool confirmed) {
+  dialog->Setup([self, effect = std::move(effect), callback = std::move(callback)](bool confirmed) {
     if (!self) return;
-    if (confirmed && effect) effect(confirmed);
+    if (confirmed && effect) effect();
     if (callback) callback(confirmed);
     self->isConfirmScreenShowing = false;
   });
 }
 
 void KeltoManager::ConfirmSpinWheel(ConfirmCallback callback) {
-  if (!gameSettings) return;
-  confirm(gameSettings->confirmSpinWheelScreenTemplate, nullptr, std::move(callback));
+  confirm(&GameSettings::confirmSpinWheelScreenTemplate, "confirmSpinWheelScreenTemplate", nullptr, std::move(callback));
 }
 
 void KeltoManager::ConfirmUnlockLevel(ConfirmCallback callback) {
-  if (!gameSettings) return;
-  confirm(gameSettings->confirmUnlockLevelScreenTemplate, [this](bool) {
+  confirm(&GameSettings::confirmUnlockLevelScreenTemplate, "confirmUnlockLevelScreenTemplate", [this] {
     if (UserPref* progress = GetUnlockProgress()) progress->value += 1;
   }, std::move(callback));
 }
 
 void KeltoManager::ConfirmRemoveAds(ConfirmCallback callback) {
-  if (!gameSettings) return;
-  confirm(gameSettings->confirmRemoveAdsScreenTemplate, [this](bool) {
+  confirm(&GameSettings::confirmRemoveAdsScreenTemplate, "confirmRemoveAdsScreenTemplate", [this] {
     if (_noAdsTimer < 0) _noAdsTimer = 0;
     _noAdsTimer += Constants::NoAdsWithVideoDuration;
   }, std::move(callback));
 }
 
-// A screen that cannot be shown is over at once: what waits for it (the next level, say) goes on.
-void KeltoManager::goOnWithout(std::function<void()> callback) {
-  if (callback) callback();
+template <class Screen, class Open>
+void KeltoManager::showScreen(bool& showing, ScreenTemplate field, std::string_view fieldName,
+                              std::function<void()> callback, Open open) {
+  if (showing) return;
+  Screen* screen = openScreen<Screen>(field, fieldName);
+  if (!screen) {
+    if (callback) callback();
+    return;
+  }
+  showing = true;
+  open(*screen, std::move(callback));
 }
 
 void KeltoManager::ShowDailyReward(std::function<void()> callback) {
-  if (isDailyRewardShowing || !gameSettings) return;
-  engine::Node* screen = createScreen(gameSettings->dailyRewardScreenTemplate);
-  auto* daily = screen ? screen->getComponentInChildren<UI::IDailyRewardScreen>(true) : nullptr;
-  if (!daily) {
-    goOnWithout(std::move(callback));
-    return;
-  }
-  isDailyRewardShowing = true;
-  daily->Open(std::move(callback));
+  showScreen<UI::IDailyRewardScreen>(isDailyRewardShowing, &GameSettings::dailyRewardScreenTemplate,
+                                     "dailyRewardScreenTemplate", std::move(callback),
+                                     [](UI::IDailyRewardScreen& daily, auto done) { daily.Open(std::move(done)); });
 }
 
 void KeltoManager::ShowSpinWheel(std::function<void()> callback) {
-  if (isSpinWheelShowing || !gameSettings) return;
-  engine::Node* screen = createScreen(gameSettings->spinWheelScreenTemplate);
-  auto* wheel = screen ? screen->getComponentInChildren<UI::ISpinWheelScreen>(true) : nullptr;
-  if (!wheel) {
-    goOnWithout(std::move(callback));
-    return;
-  }
-  isSpinWheelShowing = true;
-  wheel->Open(std::move(callback));
+  showScreen<UI::ISpinWheelScreen>(isSpinWheelShowing, &GameSettings::spinWheelScreenTemplate,
+                                   "spinWheelScreenTemplate", std::move(callback),
+                                   [](UI::ISpinWheelScreen& wheel, auto done) { wheel.Open(std::move(done)); });
 }
 
 void KeltoManager::ShowRewardScreen(std::shared_ptr<const engine::Sprite> awardIcon, int awardCount,
                                     std::function<void()> callback) {
-  if (isRewardScreenShowing || !gameSettings) return;
-  engine::Node* screen = createScreen(gameSettings->rewardScreenTemplate);
-  auto* reward = screen ? screen->getComponentInChildren<UI::IRewardScreen>(true) : nullptr;
-  if (!reward) {
-    goOnWithout(std::move(callback));
-    return;
-  }
-  isRewardScreenShowing = true;
-  reward->ShowReward(awardIcon, awardCount, awardIcon, std::move(callback));
+  showScreen<UI::IRewardScreen>(isRewardScreenShowing, &GameSettings::rewardScreenTemplate, "rewardScreenTemplate",
+                                std::move(callback), [&](UI::IRewardScreen& reward, auto done) {
+                                  reward.ShowReward(awardIcon, awardCount, awardIcon, std::move(done));
+                                });
 }
 
 void KeltoManager::ShowRewardScreen(int currencyIndex, int count, std::function<void()> callback) {
-  if (isRewardScreenShowing || !gameSettings) return;
-  engine::Node* screen = createScreen(gameSettings->rewardScreenTemplate);
-  auto* reward = screen ? screen->getComponentInChildren<UI::IRewardScreen>(true) : nullptr;
-  if (!reward) {
-    goOnWithout(std::move(callback));
-    return;
-  }
-  isRewardScreenShowing = true;
-  reward->ShowReward(currencyIndex, count, std::move(callback));
+  showScreen<UI::IRewardScreen>(isRewardScreenShowing, &GameSettings::rewardScreenTemplate, "rewardScreenTemplate",
+                                std::move(callback), [&](UI::IRewardScreen& reward, auto done) {
+                                  reward.ShowReward(currencyIndex, count, std::move(done));
+                                });
 }
 
 void KeltoManager::ScreenDismissed(engine::Ref<engine::Object> screen) {

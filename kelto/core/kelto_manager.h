@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/reflection.h"
@@ -106,9 +107,17 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   GameSave::UserPref* GetCurrencySave(int index) const;
   GameSave::UserPref* GetUnlockProgress() const;
   const CategoryInfo* currentCategory() const;
-  engine::Node* createScreen(const engine::Ref<engine::Node>& screenTemplate);
-  static void goOnWithout(std::function<void()> callback);
-  void confirm(const engine::Ref<engine::Node>& dialogTemplate, std::function<void(bool)> effect, ConfirmCallback callback);
+  using ScreenTemplate = engine::Ref<engine::Node> GameSettings::*;
+  // A copy of the settings' template `field` (named `fieldName` in messages) under UICanvas, and
+  // the `Screen` component on it; nullptr, with an error line, when it cannot be shown: no
+  // canvas, no template, or a template without that component (its copy is destroyed again).
+  template <class Screen> Screen* openScreen(ScreenTemplate field, std::string_view fieldName);
+  // The flow of every Show* operation: refused while `showing`; a screen that cannot be shown
+  // is over at once, so what waits for it goes on; else `showing` is set and `open` runs.
+  template <class Screen, class Open>
+  void showScreen(bool& showing, ScreenTemplate field, std::string_view fieldName, std::function<void()> callback,
+                  Open open);
+  void confirm(ScreenTemplate field, std::string_view fieldName, std::function<void()> effect, ConfirmCallback callback);
   void countLaunch();
   std::string endpointFor(const std::string& chinese, const std::string& english) const;
 
@@ -122,6 +131,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   bool isSpinWheelShowing = false;
   bool isRewardScreenShowing = false;
   bool isConfirmScreenShowing = false;
+  bool _hasReportedNoCanvas = false;  // the missing canvas is logged once, not per screen
   float _noAdsTimer = 0;
   int _category = 0;
   int _level = 0;

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/log.h"
 #include "kelto/core/constants.h"
 #include "kelto/core/game_event.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto_fixture.h"
+#include "support/recording_host.h"
 
 namespace kelto_test {
 namespace {
@@ -104,6 +112,24 @@ TEST_F(KeltoManagerTest, RemoveAdsOffersAddUpAndTheTimerRunsOnThePhysicsStep) {
   EXPECT_NEAR(manager().noAdsTimer(), before - 1.0f, 1e-3f);
 }
 
+// The offer is not made while ad-free time runs, and that refusal does not use it up.
+TEST_F(KeltoManagerTest, NoRemoveAdsOfferWhileTheAdFreeTimerRuns) {
+  boot();
+  manager().ConfirmRemoveAds(nullptr);
+  TestConfirmDialog::respond(true);
+  ASSERT_GT(manager().noAdsTimer(), 0);
+  EXPECT_FALSE(manager().canNotifyRemoveAds());
+  step(10);
+  EXPECT_FALSE(manager().canNotifyRemoveAds());
+
+  // Long physics steps run the 900 s out quickly.
+  world->time().fixedDeltaTime = 5;
+  world->time().maximumDeltaTime = 5;
+  for (int i = 0; i < 200 && manager().noAdsTimer() > 0; ++i) world->step(5);
+  ASSERT_LE(manager().noAdsTimer(), 0);
+  EXPECT_TRUE(manager().canNotifyRemoveAds());
+}
+
 TEST_F(KeltoManagerTest, ASecondConfirmationWhileOneIsOpenIsDroppedWithoutAnswer) {
   boot();
   int first = 0, second = 0;
@@ -151,6 +177,85 @@ TEST_F(KeltoManagerTest, AScreenWithoutATemplateIsOverAtOnce) {
   EXPECT_EQ(capture.count(engine::LogLevel::Error, "no template for this screen"), 2);
   manager().ShowRewardScreen(0, 5, [&] { ++rewardDone; });  // no flag was left set
   EXPECT_EQ(rewardDone, 2);
+}
+
+// Every dialog and screen the manager opens; each request writes how it was answered.
+struct ScreenRequest {
+  const char* field;  // the settings' template
+  std::function<void(KeltoManager&, std::vector<std::string>& answers)> open;
+  const char* answer;  // what a request that cannot be shown answers at once
+};
+
+std::vector<ScreenRequest> screenRequests() {
+  auto confirmed = [](std::vector<std::string>& answers) {
+    return [&answers](bool yes) { answers.push_back(yes ? "confirmed" : "declined"); };
+  };
+  auto done = [](std::vector<std::string>& answers) { return [&answers] { answers.push_back("done"); }; };
+  return {
+      {"confirmSpinWheelScreenTemplate", [=](KeltoManager& m, auto& a) { m.ConfirmSpinWheel(confirmed(a)); }, "declined"},
+      {"confirmUnlockLevelScreenTemplate", [=](KeltoManager& m, auto& a) { m.ConfirmUnlockLevel(confirmed(a)); },
+       "declined"},
+      {"confirmRemoveAdsScreenTemplate", [=](KeltoManager& m, auto& a) { m.ConfirmRemoveAds(confirmed(a)); }, "declined"},
+      {"dailyRewardScreenTemplate", [=](KeltoManager& m, auto& a) { m.ShowDailyReward(done(a)); }, "done"},
+      {"spinWheelScreenTemplate", [=](KeltoManager& m, auto& a) { m.ShowSpinWheel(done(a)); }, "done"},
+      {"rewardScreenTemplate", [=](KeltoManager& m, auto& a) { m.ShowRewardScreen(nullptr, 3, done(a)); }, "done"},
+      {"rewardScreenTemplate", [=](KeltoManager& m, auto& a) { m.ShowRewardScreen(0, 3, done(a)); }, "done"},
+  };
+}
+
+// A request that cannot be shown answers once at once (a confirmation as declined, with none of
+// its effect), writes one error line naming the template, leaves nothing below the canvas and
+// no flag set, so the same request answers again.
+void expectEachRequestIsOverAtOnce(const std::function<void()>& step, const char* fragment) {
+  KeltoManager& manager = *KeltoManager::instance();
+  for (const ScreenRequest& request : screenRequests()) {
+    SCOPED_TRACE(request.field);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      engine::LogCapture capture;
+      std::vector<std::string> answers;
+      request.open(manager, answers);
+      EXPECT_EQ(answers, std::vector<std::string>{request.answer});
+      EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
+      EXPECT_EQ(capture.count(engine::LogLevel::Error, fragment), 1);
+      EXPECT_EQ(capture.count(engine::LogLevel::Error, request.field), 1);
+      step();
+      EXPECT_EQ(manager.UICanvas->childCount(), 0u);
+    }
+  }
+  EXPECT_EQ(manager.noAdsTimer(), 0);
+  EXPECT_EQ(KeltoManager::gameSaveManager()->GetUserPref("category-0", 0).value, 0);
+}
+
+TEST_F(KeltoManagerTest, ARequestWhoseTemplateIsMissingIsOverAtOnce) {
+  writeAsset("settings/KeltoSettings.json", R"({"gameCategory": [{"categoryName": "A", "levelUnlockStep": 5}],
+      "currencies": [{"name": "coin"}]})");
+  boot();
+  expectEachRequestIsOverAtOnce([this] { step(); }, "no template for this screen");
+}
+
+TEST_F(KeltoManagerTest, ATemplateWithoutItsScreenComponentIsRemovedAndOverAtOnce) {
+  writeAsset("templates/Plain.json", R"({"name": "Plain", "children": [{"name": "Inside"}]})");
+  std::string settings = R"({"gameCategory": [{"categoryName": "A", "levelUnlockStep": 5}], "currencies": [{"name": "coin"}])";
+  std::set<std::string> fields;
+  for (const ScreenRequest& request : screenRequests()) fields.insert(request.field);
+  for (const std::string& field : fields) settings += ", \"" + field + R"(": {"asset": "templates/Plain.json"})";
+  writeAsset("settings/KeltoSettings.json", settings + "}");
+  boot();
+  expectEachRequestIsOverAtOnce([this] { step(); }, "lacks the component that runs its screen");
+}
+
+TEST_F(KeltoManagerTest, AMissingCanvasIsReportedOnceAndRequestsAreOverAtOnce) {
+  writeAsset("scenes/Boot.json", R"({"nodes": [{"name": "KeltoManager",
+      "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/KeltoSettings.json"}}]}]})");
+  boot();
+  engine::LogCapture capture;
+  std::vector<std::string> answers;
+  for (const ScreenRequest& request : screenRequests()) request.open(manager(), answers);
+  step();
+  EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "UICanvas is not set"), 1);
+  EXPECT_EQ(answers, (std::vector<std::string>{"declined", "declined", "declined", "done", "done", "done", "done"}));
+  EXPECT_EQ(world->rootCount(), 2u) << "only the manager and the main scene";
 }
 
 TEST_F(KeltoManagerTest, FindNextLevelStopsAtTheFirstUnfinishedLevel) {
@@ -271,6 +376,41 @@ TEST_F(KeltoManagerTest, EndpointsAreEmptyWithoutALocalizationManager) {
   EXPECT_EQ(manager().adsHostUrl(), "");
   EXPECT_EQ(manager().spreadHostUrl(), "");
 }
+
+}  // namespace
+}  // namespace kelto_test
+
+namespace kelto_test {
+namespace {
+
+struct LaunchCase {
+  std::optional<int> stored;  // nothing: the first launch
+  const char* announced;
+  int storedAfter;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* out) { *out << (c.stored ? std::to_string(*c.stored) : "none"); }
+
+class KeltoManagerLaunches : public KeltoWorld, public ::testing::WithParamInterface<LaunchCase> {};
+
+// The launch is announced with the stored count and the next one stored; at the top of the
+// range the count stays there instead of wrapping to a negative number.
+TEST_P(KeltoManagerLaunches, AreCountedAndTheCounterSaturates) {
+  const LaunchCase& c = GetParam();
+  if (c.stored) store->setInt(KeltoKit::Manager::Constants::PREF_KEY_PLAY_TIMES, *c.stored);
+  testing_support::RecordingHost host;
+  testing_support::ScopedHost installed(host);
+  boot();
+  const std::string eventData = R"({"eventData":[{"key":"playTimes","value":")" + std::string(c.announced) + R"("}]})";
+  const testing_support::HostCall expected{"customEvent", {std::string("playTimes"), eventData}};
+  EXPECT_EQ(host.callsOf("customEvent"), std::vector<testing_support::HostCall>{expected});
+  EXPECT_EQ(store->getInt(KeltoKit::Manager::Constants::PREF_KEY_PLAY_TIMES), c.storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeltoManagerLaunches,
+                         ::testing::Values(LaunchCase{std::nullopt, "1", 2}, LaunchCase{41, "41", 42},
+                                           LaunchCase{INT_MAX - 1, "2147483646", INT_MAX},
+                                           LaunchCase{INT_MAX, "2147483647", INT_MAX}));
 
 }  // namespace
 }  // namespace kelto_test
