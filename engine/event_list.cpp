@@ -1,6 +1,7 @@
 #include "engine/event_list.h"
 
 #include "engine/component.h"
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -22,10 +23,10 @@ void EventList::invoke() const {
       log::error("event call skipped: " + component->describe() + " has no operation \"" + call.operation + "\"");
       continue;
     }
-    operation->call(*component, call.argument);
+    callGuarded(*component, operation->name, [&] { operation->call(*component, call.argument); });
   }
   auto listeners = listeners_;
-  for (const auto& [owner, listener] : listeners) listener();
+  for (const auto& [owner, listener] : listeners) callGuarded("an event listener", listener);
 }
 
 void EventList::addListener(const void* owner, std::function<void()> listener) {

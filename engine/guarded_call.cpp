@@ -1,22 +1,27 @@
 #include "engine/guarded_call.h"
 
-#include <exception>
-#include <string>
-
 #include "engine/component.h"
 #include "engine/log.h"
 
 namespace engine {
 
-void logCaughtException(const Component& component, std::string_view hook) {
-  const std::string where = "exception in " + component.describe() + "." + std::string(hook);
+std::string describeException(std::exception_ptr error) {
+  if (!error) return "no exception";
   try {
-    throw;
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    log::error(where + ": " + e.what());
+    return e.what();
   } catch (...) {
-    log::error(where);
+    return "unknown exception";
   }
+}
+
+void logCaughtException(const Component& component, std::string_view hook) {
+  logCaughtException(component.describe() + "." + std::string(hook));
+}
+
+void logCaughtException(std::string_view where) {
+  log::error("exception in " + std::string(where) + ": " + describeException(std::current_exception()));
 }
 
 }  // namespace engine

@@ -480,7 +480,7 @@ bool World::loadSceneNow(std::string_view name) {
   for (Node* node : arrived) refreshSubtree(*node);
 
   auto handlers = sceneLoaded_;
-  for (auto& [token, handler] : handlers) handler(sceneName_);
+  for (auto& [token, handler] : handlers) callGuarded("a scene-loaded handler", [&] { handler(sceneName_); });
   return true;
 }
 
@@ -556,17 +556,9 @@ bool World::conditionHolds(std::size_t index) {
 }
 
 void World::failRoutine(std::size_t index, std::exception_ptr error) {
-  std::string description;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    description = e.what();
-  } catch (...) {
-    description = "unknown exception";
-  }
   Component* owner = routines_[index].owner.get();
   log::error("exception in a task of " + (owner ? owner->describe() : std::string("a destroyed component")) + ": " +
-             description);
+             describeException(error));
   routines_[index].stopped = true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/tween/tween_channel.h"
@@ -15,21 +15,8 @@
 
 namespace engine {
 namespace {
-
-// Runs game code of a tween (getter, setter, callbacks); false when it threw, logged.
-template <class Call>
-bool ranCleanly(Call&& call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& e) {
-    log::error(std::string("exception in a tween callback, the tween is killed: ") + e.what());
-  } catch (...) {
-    log::error("unknown exception in a tween callback, the tween is killed");
-  }
-  return false;
-}
-
+// Where a throwing getter, setter or callback is said to be; the tween it belongs to ends.
+constexpr std::string_view kTweenCode = "a tween callback, the tween is killed";
 }  // namespace
 
 // ---- handles ---------------------------------------------------------------------------------
@@ -207,7 +194,7 @@ void TweenManager::forEachLive(Visit&& visit) {
 }
 
 void TweenManager::completeGuarded(Tween& tween) {
-  if (!ranCleanly([&] { tween.completeNow(); })) tween.finish();
+  if (!callGuarded(kTweenCode, [&] { tween.completeNow(); })) tween.finish();
 }
 
 std::size_t TweenManager::activeCount() const {
@@ -236,7 +223,7 @@ void TweenManager::stepOne(Tween& tween, const Time& time) {
     return;
   }
   float seconds = tween.plan_.realTime ? time.unscaledDeltaTime : time.deltaTime;
-  if (!ranCleanly([&] { tween.step(seconds); })) tween.finish();
+  if (!callGuarded(kTweenCode, [&] { tween.step(seconds); })) tween.finish();
 }
 
 void TweenManager::releaseEnded() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/ui/rect_frame.h"
 
@@ -24,7 +25,7 @@ void Slider::setValue(float value) {
   placeFillAndHandle();
   onValueChanged.invoke();
   auto listeners = listeners_;  // a listener may add or remove listeners
-  for (const auto& [owner, listener] : listeners) listener(value_);
+  for (const auto& [owner, listener] : listeners) callGuarded(*this, "onValueChanged", [&] { listener(value_); });
 }
 
 float Slider::normalizedValue() const {
