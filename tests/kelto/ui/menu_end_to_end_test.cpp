@@ -16,6 +16,7 @@
 #include "kelto/audio/audio_manager.h"
 #include "kelto/core/game_event.h"
 #include "kelto/localization/localized_text.h"
+#include "kelto/save/game_save_manager.h"
 #include "kelto/ui/confirm_canvas_controller.h"
 #include "kelto/ui/game_canvas_controller.h"
 #include "menu_fixture.h"
@@ -197,6 +198,32 @@ TEST_F(MenuEndToEnd, AVideoMarkedLevelAsksToUnlockAndOnlyAConfirmationEntersIt) 
   EXPECT_EQ(manager().category(), 1);
   EXPECT_EQ(manager().level(), 5);
   EXPECT_FALSE(manager().IsLevelLocked(5));
+}
+
+// The boot scene places the toast and the message dialog on a canvas of their own, drawn above
+// the manager's dialogs, and they stay through scene loads.
+TEST_F(MenuEndToEnd, ToastsAndMessagesShowOnTopInEveryScene) {
+  boot(engine::SystemLanguage::English);
+  KeltoKit::Manager::KeltoManager::gameSaveManager()->setNoAds(true);
+  tap("MainMenu/Main/Panel/Tools/NoAds");
+  step(30);
+  EXPECT_EQ(textOf("NoticeCanvas/Toast/Content/Box/Text"), "Ads are already removed");
+  EXPECT_EQ(manager().UICanvas->childCount(), 0u) << "no offer for a player without ads";
+  const std::vector<engine::Canvas*> canvases = engine::canvasesInDrawingOrder(*world);
+  ASSERT_FALSE(canvases.empty());
+  EXPECT_EQ(canvases.back(), engine::rootCanvasOf(ui("NoticeCanvas/Toast")));
+  step(3 * 60);
+  EXPECT_EQ(world->find("NoticeCanvas/Toast/Content"), nullptr) << "hidden after its two seconds";
+
+  menu().StartGame();
+  step(3);
+  ASSERT_EQ(world->sceneName(), "Game");
+  GameEvent::ToastPoped("In the game");
+  GameEvent::MessagePoped("A title", "Some info");
+  step(30);
+  EXPECT_EQ(textOf("NoticeCanvas/Toast/Content/Box/Text"), "In the game");
+  EXPECT_EQ(textOf("NoticeCanvas/MessageDialog/Content/Window/Title"), "A title");
+  EXPECT_EQ(textOf("NoticeCanvas/MessageDialog/Content/Window/Info"), "Some info");
 }
 
 TEST_F(MenuEndToEnd, TheSettingsPageSetsAndStoresTheVolumes) {
