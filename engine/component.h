@@ -6,7 +6,8 @@
 //               active node or instantiated active), even if the component is disabled.
 //   OnEnable    each time the component becomes enabled and its node active in the world.
 //   Start       once, at the start of the first frame after the component was first enabled,
-//               before its first FixedUpdate / Update.
+//               before its first FixedUpdate / Update. None of the per-frame calls reach a
+//               component once it or its node was destroyed, even in its own Awake.
 //   FixedUpdate each physics step; Update each frame; LateUpdate each frame after all Updates.
 //   OnCollisionEnter / OnCollisionExit, OnTriggerEnter / OnTriggerExit
 //               after a physics step, while enabled, when a collider of its node (or of the

@@ -26,6 +26,9 @@
 //      the new scene's nodes all enter the world, get Awake and OnEnable, and the scene-loaded
 //      handlers run; their Start comes with the next frame.
 // Calls within one step go in list order: the order in which components were first enabled.
+// From the moment a component or a node above it is destroyed, it gets no more Start,
+// FixedUpdate, Update or LateUpdate (even if it was destroyed in its own Awake), only the
+// OnDisable and OnDestroy of step 8.
 
 namespace engine {
 
@@ -110,8 +113,10 @@ Node* World::adopt(std::unique_ptr<Node> root, Node* parent) {
   Node* node = root.get();
   node->setWorldRecursive(this);
   node->parent_ = parent;
-  // A tree joining one being destroyed dies with it, so it must not wake first.
+  // A tree joining one being destroyed dies with it, so it must not wake first; one joining a
+  // tree queued for destruction goes with it at the end of the frame.
   if (parent && parent->retiring_) forSubtree(*node, [](Node& n) { n.retiring_ = true; });
+  if (parent && parent->destroyRequested()) markLeaving(*node);
   if (parent) {
     parent->children_.push_back(std::move(root));
   } else {
@@ -127,7 +132,7 @@ void World::destroy(Node* node) {
     log::error("cannot destroy \"" + node->name() + "\": it is not in the world (templates are never destroyed)");
     return;
   }
-  forSubtree(*node, [](Node& n) { n.markDestroyRequested(); });
+  markLeaving(*node);
   destroyQueue_.push_back(Ref<Object>(node));
 }
 
@@ -138,7 +143,22 @@ void World::destroy(Component* component) {
     return;
   }
   component->markDestroyRequested();
+  removeFromStepLists(*component);
   destroyQueue_.push_back(Ref<Object>(component));
+}
+
+// From the request on, the subtree's components get no Start and no per-step calls: they are
+// only waiting for OnDisable and OnDestroy at the end of the frame.
+void World::markLeaving(Node& node) {
+  forSubtree(node, [&](Node& n) {
+    n.markDestroyRequested();
+    for (const auto& component : n.components_) removeFromStepLists(*component);
+  });
+}
+
+bool World::leaving(const Component& component) {
+  const Node& node = *component.node_;
+  return component.destroyRequested() || node.destroyRequested() || node.retiring_;
 }
 
 void World::keepAcrossScenes(Node* node) {
@@ -227,6 +247,7 @@ void World::disable(Component& component) {
 }
 
 void World::addToStepLists(Component& component) {
+  if (leaving(component)) return;
   for (int step = 0; step < Component::StepCount; ++step) {
     if ((component.unusedSteps_ & (1u << step)) || component.stepSlot_[step] >= 0) continue;
     component.stepSlot_[step] = static_cast<int>(stepLists_[step].size());
@@ -294,7 +315,7 @@ void World::runStarts() {
   starting.swap(pendingStarts_);
   for (const Ref<Component>& ref : starting) {
     Component* component = ref.get();
-    if (!component || component->started_ || !component->enabledState_) continue;
+    if (!component || component->started_ || !component->enabledState_ || leaving(*component)) continue;
     component->started_ = true;
     addToStepLists(*component);
     callGuarded(*component, "Start", [&] { component->Start(); });

@@ -134,6 +134,8 @@ class World {
   void destroyNow(Node& node);
   void destroyNow(Component& component);
   void retireSubtree(Node& node);
+  void markLeaving(Node& node);
+  static bool leaving(const Component& component);
   void freeNode(Node& node);
   void applyPendingScene();
   void compactStepLists();

@@ -1,4 +1,7 @@
 // Deferred destruction: objects live until the end of the frame, then their Refs answer null.
+#include <initializer_list>
+#include <ostream>
+
 #include "tests/engine/engine_test_support.h"
 
 namespace engine::testing {
@@ -96,13 +99,82 @@ TEST_F(DestructionTest, DestroyingOthersAndItselfInsideUpdateIsSafe) {
   step();
 
   EXPECT_EQ(callLog(), (Log{"Killer.Start", "Later.Start", "Killer.FixedUpdate", "Later.FixedUpdate", "Killer.Update",
-                            "Later.Update", "Killer.LateUpdate", "Later.LateUpdate", "Later.OnDisable",
-                            "Later.OnDestroy", "Killer.OnDisable", "Killer.OnDestroy"}));
+                            "Later.OnDisable", "Later.OnDestroy", "Killer.OnDisable", "Killer.OnDestroy"}));
   EXPECT_EQ(world.rootCount(), 0u);
   callLog().clear();
   step();
   EXPECT_TRUE(callLog().empty());
 }
+
+enum class Doomed { Node, Self };
+
+struct DoomCase {
+  const char* name;
+  const char* hook;     // the hook of A that destroys
+  Doomed what;          // A's node (with B and the child) or A alone
+  bool toggleActive;    // the node is deactivated and activated again after the request
+  Log steps;            // every Start and per-step call of the frame
+};
+
+void PrintTo(const DoomCase& c, std::ostream* out) { *out << c.name; }
+
+class DestroyedBeforeItsSteps : public DestructionTest, public ::testing::WithParamInterface<DoomCase> {};
+
+// Node "N" holds A then B and a child "C"; A destroys in one of its hooks. Nothing destroyed gets
+// a Start or a per-step call after the request, but every awoken one still gets its OnDestroy.
+TEST_P(DestroyedBeforeItsSteps, GetsNoStartOrStepCallsAfterTheRequest) {
+  const DoomCase& c = GetParam();
+  Node* node = world.createNode("N");
+  attach<Recorder>(node, [&](Recorder& a) {
+    a.label = "A";
+    a.react = [&](Recorder& self, std::string_view hook) {
+      if (hook != c.hook || self.destroyRequested()) return;
+      if (c.what == Doomed::Node) world.destroy(&self.node());
+      else world.destroy(&self);
+      if (!c.toggleActive) return;
+      self.node().setActive(false);
+      self.node().setActive(true);
+    };
+  });
+  attach<Recorder>(node, [](Recorder& b) { b.label = "B"; });
+  world.createNode("C", node)->addComponent<Recorder>();
+  step();
+
+  EXPECT_EQ(logOf({"Start", "FixedUpdate", "Update", "LateUpdate"}), c.steps);
+  Log destroyed = c.what == Doomed::Node ? Log{"A.OnDestroy", "B.OnDestroy", "C.OnDestroy"} : Log{"A.OnDestroy"};
+  EXPECT_EQ(logOf({"OnDestroy"}), destroyed);
+  callLog().clear();
+  step();
+  Log after = c.what == Doomed::Node ? Log{}
+                                     : Log{"B.FixedUpdate", "C.FixedUpdate", "B.Update", "C.Update", "B.LateUpdate",
+                                           "C.LateUpdate"};
+  EXPECT_EQ(logOf({"Start", "FixedUpdate", "Update", "LateUpdate"}), after);
+}
+
+const Log kAllStart{"A.Start", "B.Start", "C.Start"};
+const Log kAllFixed{"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate"};
+
+Log joined(std::initializer_list<Log> parts) {
+  Log all;
+  for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DestroyedBeforeItsSteps,
+    ::testing::Values(
+        DoomCase{"NodeInAwake", "Awake", Doomed::Node, false, {}},
+        DoomCase{"NodeInOnEnable", "OnEnable", Doomed::Node, false, {}},
+        DoomCase{"NodeInAwakeThenToggled", "Awake", Doomed::Node, true, {}},
+        DoomCase{"SelfInAwake", "Awake", Doomed::Self, false,
+                 {"B.Start", "C.Start", "B.FixedUpdate", "C.FixedUpdate", "B.Update", "C.Update", "B.LateUpdate",
+                  "C.LateUpdate"}},
+        DoomCase{"NodeInStart", "Start", Doomed::Node, false, {"A.Start"}},
+        DoomCase{"NodeInFixedUpdate", "FixedUpdate", Doomed::Node, false, joined({kAllStart, {"A.FixedUpdate"}})},
+        DoomCase{"NodeInUpdateThenToggled", "Update", Doomed::Node, true, joined({kAllStart, kAllFixed, {"A.Update"}})},
+        DoomCase{"SelfInUpdate", "Update", Doomed::Self, false,
+                 joined({kAllStart, kAllFixed, {"A.Update", "B.Update", "C.Update", "B.LateUpdate", "C.LateUpdate"}})}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DestructionTest, DestroyingInOnDestroyCompletesInTheSameFrame) {
   Ref<Node> second(world.createNode("Second"));
