@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -69,6 +73,25 @@ std::string jsonTypeName(const Json& json) {
   }
 }
 
+void checkWholeNumberRange(const Json& json, long long min, unsigned long long max, LoadContext& context) {
+  bool inRange = false;
+  if (json.is_number_unsigned()) {
+    inRange = json.get<unsigned long long>() <= max;
+  } else {
+    auto number = json.get<long long>();
+    inRange = number >= min && (number < 0 || static_cast<unsigned long long>(number) <= max);
+  }
+  if (!inRange)
+    context.fail(json.dump() + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+}
+
+void checkNumberRange(const Json& json, double max, LoadContext& context) {
+  if (std::fabs(json.get<double>()) <= max) return;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", max);
+  context.fail(json.dump() + " is out of range (-" + limit + " to " + limit + ")");
+}
+
 void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Json& json, LoadContext& context) {
   if (!json.is_array() || json.size() < minCount || json.size() > maxCount) {
     std::string count = minCount == maxCount ? std::to_string(minCount)
@@ -77,6 +100,8 @@ void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Js
   }
   for (std::size_t i = 0; i < json.size(); ++i) {
     if (!json[i].is_number()) context.fail("expected an array of numbers, item " + std::to_string(i) + " is " + jsonTypeName(json[i]));
+    LoadContext::Scope scope(context, "[" + std::to_string(i) + "]");
+    checkNumberRange(json[i], FLT_MAX, context);
     out[i] = json[i].get<float>();
   }
 }
@@ -218,8 +243,14 @@ void FieldCodec<Value>::read(Value& value, const Json& json, LoadContext& contex
     case Json::value_t::null: value = std::monostate{}; return;
     case Json::value_t::boolean: value = json.get<bool>(); return;
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: value = json.get<int>(); return;
-    case Json::value_t::number_float: value = json.get<float>(); return;
+    case Json::value_t::number_unsigned:
+      checkWholeNumberRange(json, INT_MIN, INT_MAX, context);
+      value = json.get<int>();
+      return;
+    case Json::value_t::number_float:
+      checkNumberRange(json, FLT_MAX, context);
+      value = json.get<float>();
+      return;
     case Json::value_t::string: value = json.get<std::string>(); return;
     case Json::value_t::object:
       value = Ref<Object>();

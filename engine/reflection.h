@@ -18,6 +18,7 @@
 // template remapped to the copy), record serialization, messages and designer-bound calls.
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -215,6 +216,11 @@ bool recordFromJson(T& record, const Json& json, std::string* error = nullptr);
 
 std::string jsonTypeName(const Json& json);
 
+// Fail the load when the number `json` lies outside [min, max] (whole numbers) or further than
+// `max` from zero (numbers): converting it would wrap or be undefined.
+void checkWholeNumberRange(const Json& json, long long min, unsigned long long max, LoadContext& context);
+void checkNumberRange(const Json& json, double max, LoadContext& context);
+
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
   static void read(F& value, const Json& json, LoadContext& context) {
@@ -223,9 +229,11 @@ struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
       value = json.get<bool>();
     } else if constexpr (std::is_integral_v<F>) {
       if (!json.is_number_integer()) context.fail("expected a whole number, found " + jsonTypeName(json));
+      checkWholeNumberRange(json, std::numeric_limits<F>::min(), std::numeric_limits<F>::max(), context);
       value = json.get<F>();
     } else {
       if (!json.is_number()) context.fail("expected a number, found " + jsonTypeName(json));
+      checkNumberRange(json, std::numeric_limits<F>::max(), context);
       value = json.get<F>();
     }
   }

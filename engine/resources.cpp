@@ -3,10 +3,28 @@
 #include <algorithm>
 
 #include "engine/files.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
 
 namespace engine {
+namespace {
+
+// What `read` gives, or nothing when it fails; the failure is logged naming the file. Besides bad
+// data (LoadError), a field reader that takes a value unchecked makes the JSON library throw.
+template <class Read>
+auto readLogged(std::string_view assetPath, const Read& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const LoadError& e) {
+    log::error(std::string(assetPath) + ": " + e.what());
+  } catch (const Json::exception& e) {
+    log::error(std::string(assetPath) + ": " + jsonErrorReason(e));
+  }
+  return {};
+}
+
+}  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -27,15 +45,13 @@ std::optional<std::string> Resources::loadText(std::string_view assetPath) {
 std::optional<Json> Resources::loadJson(std::string_view assetPath) {
   std::optional<std::string> text = loadText(assetPath);
   if (!text) return std::nullopt;
-  try {
-    return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    std::string reason = e.what();
-    // Keep "parse error at line L, column C: ..." without the library's prefix.
-    if (auto at = reason.find("] "); at != std::string::npos) reason = reason.substr(at + 2);
-    log::error(std::string(assetPath) + ": not JSON: " + reason);
+  Json json;
+  std::string reason;
+  if (!parseJson(*text, json, reason)) {
+    log::error(std::string(assetPath) + ": " + reason);
     return std::nullopt;
   }
+  return json;
 }
 
 std::shared_ptr<const pugi::xml_document> Resources::loadXml(std::string_view assetPath) {
@@ -61,12 +77,7 @@ Node* Resources::loadTemplate(std::string_view assetPath) {
   if (!json) return nullptr;
   loading_.emplace(assetPath);
   SceneFile file(*this, std::string(assetPath));
-  std::unique_ptr<Node> root;
-  try {
-    root = file.readTemplate(*json);
-  } catch (const LoadError& e) {
-    log::error(std::string(assetPath) + ": " + e.what());
-  }
+  std::unique_ptr<Node> root = readLogged(assetPath, [&] { return file.readTemplate(*json); });
   loading_.erase(loading_.find(assetPath));
   if (!root) return nullptr;
   if (root->name().empty()) root->setName(std::filesystem::path(std::string(assetPath)).stem().string());
@@ -107,12 +118,7 @@ std::shared_ptr<void> Resources::loadRecordAsset(std::string_view assetPath, std
   if (!json) return nullptr;
   loading_.emplace(assetPath);
   SceneFile file(*this, std::string(assetPath));
-  std::shared_ptr<void> record;
-  try {
-    record = file.readRecord(*json, read);
-  } catch (const LoadError& e) {
-    log::error(std::string(assetPath) + ": " + e.what());
-  }
+  std::shared_ptr<void> record = readLogged(assetPath, [&] { return file.readRecord(*json, read); });
   loading_.erase(loading_.find(assetPath));
   if (record) records_.emplace(std::string(assetPath), RecordEntry{type, record});
   return record;
@@ -127,12 +133,7 @@ std::optional<std::vector<std::unique_ptr<Node>>> Resources::loadScene(std::stri
   std::optional<Json> json = loadJson(assetPath);
   if (!json) return std::nullopt;
   SceneFile file(*this, assetPath);
-  try {
-    return file.readScene(*json);
-  } catch (const LoadError& e) {
-    log::error(assetPath + ": " + e.what());
-    return std::nullopt;
-  }
+  return readLogged(assetPath, [&] { return std::optional(file.readScene(*json)); });
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 // File format: one JSON object, key -> {"type": "int" | "float" | "string", "value": ...}.
@@ -72,12 +73,7 @@ std::optional<StoredValue> readEntry(const json& entry) {
 // The values of a settings file, or nothing with the reason in `reason`.
 std::optional<ValueMap> parseSettings(std::string_view text, std::string& reason) {
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& error) {
-    reason = error.what();
-    return std::nullopt;
-  }
+  if (!parseJson(text, document, reason)) return std::nullopt;
   if (!document.is_object()) {
     reason = "the top level is not an object";
     return std::nullopt;
@@ -107,14 +103,20 @@ std::string serializeSettings(const ValueMap& values) {
   return document.dump(2) + "\n";
 }
 
-// Renames a damaged file out of the way so that the next save does not overwrite it.
+// Renames a damaged file to the first free name of "<file>.bad", "<file>.bad-2", ..., so that
+// neither the next save nor a file damaged later replaces a copy kept earlier.
 std::string moveAside(const std::filesystem::path& file) {
-  std::filesystem::path aside = file;
-  aside += ".bad";
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  if (ec) return "could not move it aside (" + ec.message() + ")";
-  return "moved it to " + aside.string();
+  constexpr int kMaxCopies = 1000;  // beyond that something keeps damaging it; stop adding copies
+  for (int copy = 1; copy <= kMaxCopies; ++copy) {
+    std::filesystem::path aside = file;
+    aside += copy == 1 ? std::string(".bad") : ".bad-" + std::to_string(copy);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return "could not move it aside (" + ec.message() + ")";
+    return "moved it to " + aside.string();
+  }
+  return "could not move it aside (" + std::to_string(kMaxCopies) + " damaged copies are there already)";
 }
 }  // namespace
 

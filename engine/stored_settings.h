@@ -19,7 +19,8 @@ using StoredValue = std::variant<int, float, std::string>;
 class StoredSettings {
  public:
   // Loads `file` when it exists. A file that cannot be read or parsed is logged, moved aside to
-  // "<file>.bad" (so the next save does not destroy it) and the store starts empty.
+  // the first free name of "<file>.bad", "<file>.bad-2", ... (so neither the next save nor a later
+  // damaged file destroys it) and the store starts empty.
   // An empty path makes a store that lives in memory only.
   explicit StoredSettings(std::filesystem::path file);
 

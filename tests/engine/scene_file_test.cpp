@@ -9,8 +9,19 @@
 namespace engine::testing {
 namespace {
 enum class Mood { Calm, Angry, Sleepy };
+// A field whose reader takes its value without checking the kind, as game code may write one.
+struct Nickname {
+  std::string text;
+};
 }  // namespace
 }  // namespace engine::testing
+
+template <>
+struct engine::FieldCodec<engine::testing::Nickname> {
+  static void read(testing::Nickname& value, const Json& json, LoadContext&) { value.text = json.get<std::string>(); }
+  static OrderedJson write(const testing::Nickname& value) { return value.text; }
+  static void copy(testing::Nickname& to, const testing::Nickname& from, const CopyContext&) { to = from; }
+};
 
 template <>
 struct engine::EnumNames<engine::testing::Mood> {
@@ -228,6 +239,24 @@ const std::string kBadHexColour = sceneWithComponent(R"("tint": "#12345g")");
 const std::string kSignedHexAlpha = sceneWithComponent(R"("tint": "#112233-1")");
 const std::string kShortColour = sceneWithComponent(R"("tint": [1, 0])");
 const std::string kBadListItem = sceneWithComponent(R"("numbers": [1, "two"])");
+const std::string kNumberBeyondDouble = sceneWithComponent(R"("ratio": 1e400)");
+const std::string kIntTooLarge = sceneWithComponent(R"("count": 2147483648)");
+const std::string kIntTooSmall = sceneWithComponent(R"("count": -2147483649)");
+const std::string kListIntTooLarge = sceneWithComponent(R"("numbers": [1, 18446744073709551615])");
+const std::string kFloatBeyondFloat = sceneWithComponent(R"("ratio": -1e39)");
+const std::string kVectorItemBeyondFloat = sceneWithComponent(R"("offset": [0, 1e300, 0])");
+const std::string kColourItemBeyondFloat = sceneWithComponent(R"("tint": [1, 1, 1e39])");
+const std::string kArgumentIntTooLarge = sceneWithComponent(R"("argument": 4294967296)");
+const std::string kArgumentBeyondFloat = sceneWithComponent(R"("argument": 3.5e38)");
+
+// Nodes nested `levels` deep through "children": two JSON levels a node.
+std::string deepScene(int levels) {
+  std::string text = R"({"nodes": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+const std::string kHundredThousandLevels = deepScene(100'000);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SceneFileBadInput,
@@ -280,8 +309,90 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShortPosition", R"({"nodes": [{"name": "A", "position": [1, 2]}]})",
                  "nodes[0].(A).position: expected an array of 3 numbers"},
         BadInput{"ChildNotAnObject", R"({"nodes": [{"name": "A", "children": [3]}]})",
-                 "nodes[0].(A).children[0]: a node is an object, found a whole number"}),
+                 "nodes[0].(A).children[0]: a node is an object, found a whole number"},
+        BadInput{"NumberBeyondDouble", kNumberBeyondDouble.c_str(), "cannot be read: number overflow parsing '1e400'"},
+        BadInput{"NestedTooDeep", kHundredThousandLevels.c_str(), "nested deeper than 256 levels at line 1, column "},
+        BadInput{"WholeNumberTooLarge", kIntTooLarge.c_str(),
+                 "nodes[0].(A).components[0].(Everything).count: 2147483648 is out of range (-2147483648 to 2147483647)"},
+        BadInput{"WholeNumberTooSmall", kIntTooSmall.c_str(),
+                 "nodes[0].(A).components[0].(Everything).count: -2147483649 is out of range (-2147483648 to 2147483647)"},
+        BadInput{"ListItemTooLarge", kListIntTooLarge.c_str(),
+                 "nodes[0].(A).components[0].(Everything).numbers[1]: 18446744073709551615 is out of range"},
+        BadInput{"NumberBeyondFloat", kFloatBeyondFloat.c_str(),
+                 "nodes[0].(A).components[0].(Everything).ratio: -1e+39 is out of range (-3.40282e+38 to 3.40282e+38)"},
+        BadInput{"VectorItemBeyondFloat", kVectorItemBeyondFloat.c_str(),
+                 "nodes[0].(A).components[0].(Everything).offset[1]: 1e+300 is out of range"},
+        BadInput{"ColourItemBeyondFloat", kColourItemBeyondFloat.c_str(),
+                 "nodes[0].(A).components[0].(Everything).tint[2]: 1e+39 is out of range"},
+        BadInput{"ArgumentTooLarge", kArgumentIntTooLarge.c_str(),
+                 "nodes[0].(A).components[0].(Everything).argument: 4294967296 is out of range"},
+        BadInput{"ArgumentBeyondFloat", kArgumentBeyondFloat.c_str(),
+                 "nodes[0].(A).components[0].(Everything).argument: 3.5e+38 is out of range"},
+        BadInput{"NodePositionBeyondFloat", R"({"nodes": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                 "nodes[0].(A).position[0]: 1e+39 is out of range"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Templates and record assets are read by the same JSON reader as scenes.
+struct UnreadableAsset {
+  const char* name;
+  bool isTemplate;  // else a Stats record
+  std::string text;
+  const char* reason;  // the whole line after "<path>: " starts with this
+  friend void PrintTo(const UnreadableAsset& c, std::ostream* out) { *out << c.name; }
+};
+
+class SceneFileUnreadableAsset : public SceneFileTest, public ::testing::WithParamInterface<UnreadableAsset> {};
+
+TEST_P(SceneFileUnreadableAsset, LogsOneErrorNamingTheFileAndLoadsNothing) {
+  const UnreadableAsset& c = GetParam();
+  const std::string path = c.isTemplate ? "templates/Odd.json" : "records/odd.json";
+  writeAsset(path, c.text);
+  LogCapture capture;
+  if (c.isTemplate) EXPECT_EQ(resources().loadTemplate(path), nullptr);
+  else EXPECT_EQ(resources().loadRecord<Stats>(path), nullptr);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+  EXPECT_EQ(capture.lines()[0].text.rfind(path + ": " + c.reason, 0), 0u) << capture.lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileUnreadableAsset,
+    ::testing::Values(
+        UnreadableAsset{"TemplateNumberBeyondDouble", true, R"({"position": [0, 1e400, 0]})",
+                        "cannot be read: number overflow parsing '1e400'"},
+        UnreadableAsset{"TemplateNestedTooDeep", true, deepScene(100'000).substr(std::string(R"({"nodes": [)").size()),
+                        "nested deeper than 256 levels at line 1, column "},
+        UnreadableAsset{"TemplateNumberBeyondFloat", true, R"({"name": "Odd", "scale": [1, 1, -1e300]})",
+                        "(Odd).scale[2]: -1e+300 is out of range"},
+        UnreadableAsset{"RecordNumberBeyondDouble", false, R"({"hp": -1e999})",
+                        "cannot be read: number overflow parsing '-1e999'"},
+        UnreadableAsset{"RecordNestedTooDeep", false, R"({"tags": )" + std::string(257, '[') + std::string(257, ']') + "}",
+                        "nested deeper than 256 levels at line 1, column 265"},
+        UnreadableAsset{"RecordWholeNumberTooLarge", false, R"({"hp": 9223372036854775808})",
+                        "hp: 9223372036854775808 is out of range (-2147483648 to 2147483647)"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SceneFileTest, AnUncheckedFieldReaderThatThrowsFailsOnlyItsFile) {
+  struct Nicknamed : Component {
+    Nickname nickname;
+    static void Reflect(Reflection<Nicknamed>& r) { r.field("nickname", &Nicknamed::nickname); }
+  };
+  registerComponent<Nicknamed>("Nicknamed");
+  const std::string component = R"({"class": "Nicknamed", "nickname": 5})";
+  writeAsset("scenes/Bad.json", R"({"nodes": [{"name": "A", "components": [)" + component + "]}]}");
+  writeAsset("templates/Bad.json", R"({"name": "T", "components": [)" + component + "]}");
+  LogCapture capture;
+  EXPECT_FALSE(resources().loadScene("Bad"));
+  EXPECT_EQ(resources().loadTemplate("templates/Bad.json"), nullptr);
+  ASSERT_EQ(capture.lines().size(), 2u);
+  EXPECT_EQ(capture.lines()[0].text, "scenes/Bad.json: type must be string, but is number");
+  EXPECT_EQ(capture.lines()[1].text, "templates/Bad.json: type must be string, but is number");
+
+  writeAsset("templates/Bad.json", R"({"name": "T", "components": [{"class": "Nicknamed", "nickname": "Tee"}]})");
+  Node* loaded = resources().loadTemplate("templates/Bad.json");
+  ASSERT_NE(loaded, nullptr) << "the failed load left no trace that it is still being read";
+  EXPECT_EQ(loaded->getComponent<Nicknamed>()->nickname.text, "Tee");
+}
 
 TEST_F(SceneFileTest, MissingTemplateNamesTheSceneFilePosition) {
   writeAsset("scenes/Bad.json", R"({"nodes": [{"name": "A"}, {"template": "templates/None.json"}]})");

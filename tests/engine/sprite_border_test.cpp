@@ -75,6 +75,8 @@ struct BadSideFile {
   const char* reason;
 };
 
+const std::string kDeepSideFile = R"({"border": )" + std::string(300, '[') + std::string(300, ']') + "}";
+
 class SpriteBadSideFile : public SpriteBorderTest, public ::testing::WithParamInterface<BadSideFile> {};
 
 TEST_P(SpriteBadSideFile, FailsTheTemplateAndNamesTheSideFile) {
@@ -95,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSideFile{"ShortBorder", R"({"border": [1, 2, 3]})", "expected an array of 4 numbers"},
                       BadSideFile{"UnknownKey", R"({"border": [1, 2, 3, 4], "slice": 1})", "a sprite side file is"},
                       BadSideFile{"NotAnObject", "[1, 2, 3, 4]", "a sprite side file is"},
-                      BadSideFile{"NotJson", R"({"border": [)", "not JSON"}),
+                      BadSideFile{"NotJson", R"({"border": [)", "not JSON"},
+                      BadSideFile{"NumberBeyondDouble", R"({"border": [1, 2, 3, 1e400]})",
+                                  "cannot be read: number overflow parsing '1e400'"},
+                      BadSideFile{"BorderBeyondFloat", R"({"border": [1, 2, 3, 1e39]})",
+                                  "border[3]: 1e+39 is out of range"},
+                      BadSideFile{"NestedTooDeep", kDeepSideFile.c_str(), "nested deeper than 256 levels"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(StoredSettingsTest, SaveWritesNothingWhenNothingChanged) {
 
 struct BadFileCase {
   const char* name;
-  const char* contents;
+  std::string contents;
 };
 
 class StoredSettingsBadFileTest : public StoredSettingsTest,
@@ -182,8 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"IntHoldingFraction", R"({"k": {"type": "int", "value": 1.5}})"},
                       BadFileCase{"IntOutOfRange", R"({"k": {"type": "int", "value": 3000000000}})"},
                       BadFileCase{"FloatOutOfRange", R"({"k": {"type": "float", "value": 1e300}})"},
-                      BadFileCase{"StringHoldingNumber", R"({"k": {"type": "string", "value": 1}})"}),
+                      BadFileCase{"StringHoldingNumber", R"({"k": {"type": "string", "value": 1}})"},
+                      BadFileCase{"NumberBeyondDouble", R"({"k": {"type": "float", "value": 1e400}})"},
+                      BadFileCase{"NegativeNumberBeyondDouble", R"({"k": {"type": "int", "value": -1e400}})"},
+                      BadFileCase{"NestedTooDeep", R"({"k": {"type": "string", "value": )" +
+                                                       std::string(300, '[') + std::string(300, ']') + "}}"}),
     [](const ::testing::TestParamInfo<BadFileCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(StoredSettingsTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
+  const std::string damaged[] = {"first", R"({"k": {"type": "float", "value": 1e400}})", "[third]"};
+  const std::string asideNames[] = {".bad", ".bad-2", ".bad-3"};
+  for (std::size_t i = 0; i < std::size(damaged); ++i) {
+    writeText(file_, damaged[i]);
+    LogCapture capture;
+    StoredSettings store(file_);
+    EXPECT_EQ(capture.count(LogLevel::Error, "moved it to " + file_.string() + asideNames[i]), 1) << damaged[i];
+  }
+  for (std::size_t i = 0; i < std::size(damaged); ++i)
+    EXPECT_EQ(readText(file_.string() + asideNames[i]), damaged[i]);
+  EXPECT_FALSE(fs::exists(file_));
+}
 
 TEST_F(StoredSettingsTest, SaveFailsWhenTheFolderCannotBeMadeAndKeepsTheChanges) {
   // Root ignores permission bits, so the folder is blocked by a regular file of the same name.
