@@ -19,7 +19,7 @@ struct LateOnly : Component {
 };
 
 // Throws from the hook named `throwIn`.
-class Thrower : public Component {
+class HookThrower : public Component {
  public:
   std::string throwIn;
   void Awake() override { maybeThrow("Awake"); }
@@ -37,7 +37,7 @@ class Thrower : public Component {
 
 class LifecycleTest : public EngineTest {
  protected:
-  LifecycleTest() { registerComponent<Thrower>("LcThrower"); }
+  LifecycleTest() { registerComponent<HookThrower>("LcThrower"); }
 };
 
 TEST_F(LifecycleTest, AddingToAnActiveNodeAwakesAndEnablesAtOnceAndStartsNextFrame) {
@@ -209,7 +209,7 @@ TEST_P(ExceptionInHook, IsLoggedWithPathAndClassAndTheNextComponentStillRuns) {
   LogCapture capture;
   Node* parent = world.createNode("Root");
   Node* node = world.createNode("Bad", parent);
-  attach<Thrower>(node, [&](Thrower& t) { t.throwIn = hook; });
+  attach<HookThrower>(node, [&](HookThrower& t) { t.throwIn = hook; });
   node->addComponent<Recorder>();
   step();
 

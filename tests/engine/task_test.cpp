@@ -126,6 +126,20 @@ TEST_F(TaskTest, ScaledWaitHoldsUnderTimeScaleZeroWhileRealtimeWaitRuns) {
   EXPECT_EQ(callLog(), (Log{"realtime done", "scaled done"}));
 }
 
+TEST_F(TaskTest, RealtimeWaitStartedWhilePausedCountsFromTheRealClock) {
+  // Half speed first, so the game clock (0.5 s) and the real clock (1 s) part; then paused.
+  world.time().timeScale = 0.5f;
+  step(4);
+  ASSERT_EQ(world.time().time, 0.5);
+  ASSERT_EQ(world.time().unscaledTime, 1.0);
+  world.time().timeScale = 0;
+  owner->startCoroutine(afterRealtime(0.5f));
+  step();
+  EXPECT_TRUE(callLog().empty()) << "0.25 s of 0.5 s";
+  step();
+  EXPECT_EQ(callLog(), (Log{"realtime done"})) << "0.5 s of 0.5 s";
+}
+
 TEST_F(TaskTest, EndOfFrameWaitResumesAfterRenderingInTheSameFrame) {
   RenderProbe probe;
   world.addSystem(&probe);
