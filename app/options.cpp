@@ -11,7 +11,7 @@ namespace {
 enum class ValueKind {
   Switch,   // no value; sets a bool
   Count,    // whole number >= 0
-  Seconds,  // real number > 0 and <= 1
+  Seconds,  // real number from kMinFrameSeconds to 1
   Seed,     // whole number from 0 to 4294967295
   Text,     // any non-empty text
   Choice,   // one of the words of the flag's value name, separated by '|'
@@ -19,6 +19,9 @@ enum class ValueKind {
 };
 
 constexpr int kMaxSide = 8192;  // pixels
+// A shorter frame time is a typo rather than a choice: a second of play would take over 10,000
+// frames, and a script's waits would run for hours.
+constexpr double kMinFrameSeconds = 1e-4;
 
 using Target = std::variant<bool Options::*, std::optional<long long> Options::*, long long Options::*,
                             double Options::*, std::optional<std::uint32_t> Options::*, std::string Options::*,
@@ -38,7 +41,7 @@ constexpr Flag kFlags[] = {
   {"--headless",   ValueKind::Switch,  &Options::headless,   "",        "run without a window, graphics or sound device"},
   {"--mute",       ValueKind::Switch,  &Options::mute,       "",        "run without a sound device (the window still opens)"},
   {"--frames",     ValueKind::Count,   &Options::frames,     "N",       "step N frames, then quit cleanly"},
-  {"--dt",         ValueKind::Seconds, &Options::dt,         "SECONDS", "frame time of the headless runner, > 0 and <= 1 (default 1/60)"},
+  {"--dt",         ValueKind::Seconds, &Options::dt,         "SECONDS", "frame time of the headless runner, 0.0001 to 1 (default 1/60)"},
   {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load (default: the boot scene)"},
   {"--data-dir",   ValueKind::Text,    &Options::dataDir,    "DIR",     "folder of the save file and stored settings (default: the app's data folder)"},
   {"--assets",     ValueKind::Text,    &Options::assetsDir,  "DIR",     "folder of the game's assets (default: the installed assets)"},
@@ -74,7 +77,7 @@ bool parseWhole(std::string_view text, T& value) {
 bool parseSeconds(std::string_view text, double& value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-         value > 0 && value <= 1;
+         value >= kMinFrameSeconds && value <= 1;
 }
 
 // "540x960" -> 540 by 960.
@@ -129,7 +132,7 @@ std::string applyValue(const Flag& flag, std::string_view value, Options& option
     }
     case ValueKind::Seconds: {
       double seconds = 0;
-      if (!parseSeconds(value, seconds)) return notA("a number of seconds > 0 and <= 1");
+      if (!parseSeconds(value, seconds)) return notA("a number of seconds from 0.0001 to 1");
       field<double Options::*>(options, flag) = seconds;
       return {};
     }

@@ -20,7 +20,7 @@ struct Options {
   bool mute = false;                  // --mute: null audio output, with or without a window
   bool autoplay = false;              // --autoplay: the crossing game wins its current level by itself and enters the next
   std::optional<long long> frames;    // --frames N: step N frames, then quit cleanly (N >= 0)
-  double dt = 1.0 / 60.0;             // --dt SECONDS: frame time of the headless runner, (0, 1]
+  double dt = 1.0 / 60.0;             // --dt SECONDS: frame time of the headless runner, 0.0001 to 1
   std::string scene;                  // --scene NAME: first scene; empty = the boot scene
   std::string dataDir;                // --data-dir DIR: empty = the app's data folder
   std::string assetsDir;              // --assets DIR: empty = the default assets folder

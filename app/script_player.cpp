@@ -1,6 +1,8 @@
 #include "app/script_player.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -15,15 +17,35 @@
 namespace app {
 namespace {
 
+// Bounds of what a script may ask, so that no number becomes an undefined conversion and no
+// file an unbounded read.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr std::size_t kMaxLineBytes = 4096;
+constexpr double kMaxFramesPerLine = 10'000'000;  // about 46 hours at 60 frames a second
+constexpr double kMaxWaitSeconds = 86'400;
+constexpr double kMaxPixel = 65'536;  // beyond any window side the flags allow
+
+// What the numeric arguments of a command must be.
+struct NumberRule {
+  const char* what;  // in the error line: "a number of <what> from 0 to <max>"
+  double max;
+  bool whole;
+};
+
+constexpr NumberRule kPixels{"pixels", kMaxPixel, false};
+constexpr NumberRule kSeconds{"seconds", kMaxWaitSeconds, false};
+constexpr NumberRule kFrames{"whole frames", kMaxFramesPerLine, true};
+
 struct CommandShape {
   const char* name;
   int minWords;
-  int maxWords;  // -1: any
+  int maxWords;                       // -1: any
+  const NumberRule* numbers = nullptr;  // for every argument; nullptr: words
 };
 
 constexpr CommandShape kCommands[] = {
-    {"tap", 1, 1},      {"tap-at", 2, 2},      {"hold", 0, 0},        {"release", 0, 0},
-    {"key", 1, 1},      {"wait", 1, 1},        {"frames", 1, 1},      {"expect-text", 1, -1},
+    {"tap", 1, 1},      {"tap-at", 2, 2, &kPixels}, {"hold", 0, 0},        {"release", 0, 0},
+    {"key", 1, 1},      {"wait", 1, 1, &kSeconds},  {"frames", 1, 1, &kFrames}, {"expect-text", 1, -1},
     {"expect-scene", 1, 1}, {"print", 1, 1},
 };
 
@@ -38,6 +60,15 @@ std::optional<double> number(const std::string& text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::string wholeText(double value) { return std::to_string(static_cast<long long>(value)); }
+
+// Whether `word` is a number that `rule` allows; "nan", "inf", "-1" and "1e20" never are.
+bool follows(const NumberRule& rule, const std::string& word) {
+  std::optional<double> value = number(word);
+  if (!value || !(*value >= 0 && *value <= rule.max)) return false;
+  return !rule.whole || *value == std::floor(*value);
 }
 
 class Player {
@@ -119,7 +150,11 @@ class Player {
       input.releaseKey(line.words[0]);
       frames(1);
     } else if (c == "wait") {
-      frames(static_cast<long long>(*number(line.words[0]) / dt_ + 0.5));
+      double count = *number(line.words[0]) / dt_ + 0.5;
+      if (!(count <= kMaxFramesPerLine))
+        return fail("wait " + line.words[0] + " is more than " + wholeText(kMaxFramesPerLine) +
+                    " frames at this frame time");
+      frames(static_cast<long long>(count));
     } else if (c == "frames") {
       frames(static_cast<long long>(*number(line.words[0])));
     } else if (c == "expect-text") {
@@ -155,24 +190,58 @@ std::optional<std::string> checkLine(const ScriptLine& line) {
   if (count < shape->minWords || (shape->maxWords >= 0 && count > shape->maxWords))
     return "\"" + line.command + "\" takes " + std::to_string(shape->minWords) +
            (shape->maxWords == shape->minWords ? "" : " or more") + " argument(s)";
-  bool numeric = line.command == "tap-at" || line.command == "wait" || line.command == "frames";
-  if (numeric)
+  if (const NumberRule* rule = shape->numbers)
     for (const std::string& word : line.words)
-      if (auto value = number(word); !value || *value < 0) return "\"" + word + "\" is not a number >= 0";
+      if (!follows(*rule, word))
+        return "\"" + word + "\" is not a number of " + rule->what + " from 0 to " + wholeText(rule->max);
   return std::nullopt;
+}
+
+// The whole file, or nothing with the reason: only a regular file of at most kMaxScriptBytes is
+// read, so a device, a folder or a file that never ends cannot hold the run up.
+std::optional<std::string> readScriptFile(const std::string& file, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "the play script \"" + file + "\" is not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::exists(status) || !in) {
+    error = "cannot open the play script \"" + file + "\"";
+    return std::nullopt;
+  }
+  std::string text;
+  char chunk[1 << 16];
+  while (text.size() <= kMaxScriptBytes && in) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = "cannot read the play script \"" + file + "\"";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxScriptBytes) {
+    error = "the play script \"" + file + "\" is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace
 
 std::optional<Script> loadScript(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open the play script \"" + file + "\"";
-    return std::nullopt;
-  }
+  std::optional<std::string> contents = readScriptFile(file, error);
+  if (!contents) return std::nullopt;
   Script script{file, {}};
+  std::istringstream in(*contents);
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
+    if (text.size() > kMaxLineBytes) {
+      error = file + ":" + std::to_string(number) + ": the line is longer than " + std::to_string(kMaxLineBytes) +
+              " bytes";
+      return std::nullopt;
+    }
     if (!text.empty() && text.back() == '\r') text.pop_back();
     std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string::npos || text[start] == '#') continue;

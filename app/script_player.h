@@ -2,15 +2,16 @@
 // Scripted play for the headless runner: one command a line, played against the world as a
 // person at the screen would.
 //   tap PATH             click the UI node at PATH (names from the scene root joined by "/")
-//   tap-at X Y           click at window pixels X Y (origin lower-left)
+//   tap-at X Y           click at window pixels X Y (origin lower-left; 0 to 65536 each)
 //   hold / release       press / release the primary pointer at the centre of the screen
 //   key NAME             press and release a key
-//   wait SECONDS         play on for that much frame time
-//   frames N             play N frames
+//   wait SECONDS         play on for that much frame time (0 to 86400)
+//   frames N             play N frames (a whole number, 0 to 10000000)
 //   expect-text PATH T   the text control at PATH shows exactly T (the rest of the line)
 //   expect-scene NAME    the current scene is NAME
 //   print PATH           print the node's text (or its path when it has no text control)
-// Blank lines and lines starting with "#" are skipped.
+// Blank lines and lines starting with "#" are skipped. A script is a regular file of at most
+// 1 MiB, with lines of at most 4096 bytes.
 #include <functional>
 #include <iosfwd>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -55,14 +56,14 @@ class ScriptPlayerTest : public ::testing::Test {
   }
 
   // Plays `text` as a script; the exit status, with what it printed in out_ and err_.
-  int play(const std::string& text, const AfterFrame& afterFrame = {}) {
+  int play(const std::string& text, const AfterFrame& afterFrame = {}, float dt = 1.0f / 60.0f) {
     std::filesystem::path file = root_ / "test.play";
     std::ofstream(file) << text;
     std::string problem;
     std::optional<Script> script = loadScript(file.string(), problem);
     EXPECT_TRUE(script) << problem;
     if (!script) return -1;
-    return playScript(*script, *world_, 1.0f / 60.0f, out_, err_, afterFrame);
+    return playScript(*script, *world_, dt, out_, err_, afterFrame);
   }
 
   std::filesystem::path root_;
@@ -105,9 +106,16 @@ TEST_F(ScriptPlayerTest, TheFrameHookSeesEveryFrameAndCanEndThePlayMidLine) {
   EXPECT_EQ(world_->find("Canvas/Count")->getComponent<engine::Text>()->text, "1");
 }
 
+TEST_F(ScriptPlayerTest, AWaitOfTooManyFramesAtATinyFrameTimeFailsWithoutStepping) {
+  std::int64_t before = world_->time().frameCount;
+  EXPECT_EQ(play("frames 2\nwait 86400\nframes 2\n", {}, 1e-4f), 1);
+  EXPECT_NE(err_.str().find("test.play:2: wait 86400 is more than 10000000 frames"), std::string::npos) << err_.str();
+  EXPECT_EQ(world_->time().frameCount - before, 2);
+}
+
 struct BadLine {
   const char* name;
-  const char* text;
+  std::string text;
   const char* reason;
 };
 
@@ -130,8 +138,92 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors,
                                            BadLine{"MissingPath", "tap", "\"tap\" takes 1"},
                                            BadLine{"WordForSeconds", "wait soon", "\"soon\" is not a number"},
                                            BadLine{"NegativeFrames", "frames -3", "\"-3\" is not a number"},
-                                           BadLine{"OneCoordinate", "tap-at 10", "\"tap-at\" takes 2"}),
+                                           BadLine{"OneCoordinate", "tap-at 10", "\"tap-at\" takes 2"},
+                                           BadLine{"FramesBeyondTheLimit", "frames 1e20",
+                                                   "\"1e20\" is not a number of whole frames from 0 to 10000000"},
+                                           BadLine{"FramesOneMoreThanTheLimit", "frames 10000001", "is not a number"},
+                                           BadLine{"FractionOfAFrame", "frames 2.5", "\"2.5\" is not a number"},
+                                           BadLine{"FramesNotANumber", "frames nan", "\"nan\" is not a number"},
+                                           BadLine{"WaitNotANumber", "wait nan",
+                                                   "\"nan\" is not a number of seconds from 0 to 86400"},
+                                           BadLine{"WaitHuge", "wait 1e308", "\"1e308\" is not a number"},
+                                           BadLine{"WaitBeyondDouble", "wait 1e400", "\"1e400\" is not a number"},
+                                           BadLine{"WaitInfinite", "wait inf", "\"inf\" is not a number"},
+                                           BadLine{"WaitNegative", "wait -0.5", "\"-0.5\" is not a number"},
+                                           BadLine{"TapAtInfinite", "tap-at inf 10",
+                                                   "\"inf\" is not a number of pixels from 0 to 65536"},
+                                           BadLine{"TapAtBeyondFloat", "tap-at 10 1e39", "\"1e39\" is not a number"},
+                                           BadLine{"LineTooLong", "print " + std::string(4091, 'x'),
+                                                   "the line is longer than 4096 bytes"}),
                          [](const ::testing::TestParamInfo<BadLine>& c) { return std::string(c.param.name); });
+
+// One file a case, named after the test: the cases run in parallel processes.
+std::filesystem::path scratchFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("kelto-script-" + name);
+}
+
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+// `bytes` of script: "frames 1" lines, the last one padded with spaces to fit.
+std::string scriptOfSize(std::size_t bytes) {
+  std::string text;
+  while (text.size() + 18 <= bytes) text += "frames 1\n";
+  text += "frames 1";
+  text.append(bytes - text.size(), ' ');
+  return text;
+}
+
+struct UnreadableFile {
+  const char* name;
+  // Makes the file at `path` (or picks another path); returns the path to load.
+  std::filesystem::path (*make)(const std::filesystem::path& path);
+  const char* reason;
+};
+
+class ScriptFiles : public ::testing::TestWithParam<UnreadableFile> {};
+
+TEST_P(ScriptFiles, AreRefusedWithoutReadingThem) {
+  const std::filesystem::path scratch = scratchFile(GetParam().name);
+  const std::filesystem::path file = GetParam().make(scratch);
+  std::string problem;
+  EXPECT_FALSE(loadScript(file.string(), problem));
+  EXPECT_EQ(problem, "the play script \"" + file.string() + "\" " + GetParam().reason);
+  std::filesystem::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptFiles,
+    ::testing::Values(
+        UnreadableFile{"Folder",
+                       [](const std::filesystem::path& path) {
+                         std::filesystem::create_directories(path);
+                         return path;
+                       },
+                       "is not a regular file"},
+        UnreadableFile{"EndlessDevice", [](const std::filesystem::path&) { return std::filesystem::path("/dev/zero"); },
+                       "is not a regular file"},
+        UnreadableFile{"OneByteTooLarge",
+                       [](const std::filesystem::path& path) {
+                         std::ofstream(path, std::ios::binary) << scriptOfSize(kMaxScriptBytes + 1);
+                         return path;
+                       },
+                       "is larger than 1048576 bytes"}),
+    [](const ::testing::TestParamInfo<UnreadableFile>& c) { return std::string(c.param.name); });
+
+TEST(ScriptFile, AFileOfTheLargestSizeAndLineLengthLoads) {
+  const std::filesystem::path file = scratchFile("Largest.play");
+  const std::string longest = "print " + std::string(4090, 'x');
+  const std::string text = longest + "\n" + scriptOfSize(kMaxScriptBytes - longest.size() - 1);
+  ASSERT_EQ(text.size(), kMaxScriptBytes);
+  std::ofstream(file, std::ios::binary) << text;
+  std::string problem;
+  std::optional<Script> script = loadScript(file.string(), problem);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(script) << problem;
+  EXPECT_EQ(script->lines.front().words, std::vector<std::string>{longest.substr(6)});
+  EXPECT_EQ(script->lines.size(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  EXPECT_EQ(script->lines.back().command, "frames");
+}
 
 TEST(ScriptFile, AMissingFileIsReported) {
   std::string problem;
