@@ -8,8 +8,8 @@ void GameSettings::Init() {
   switcherDictionary.clear();
   for (const Switcher& switcher : switchers) {
     if (!switcherDictionary.emplace(switcher.type, switcher).second) {
-      engine::log::error("GameSettings: switch type " +
-                         std::string(engine::FieldCodec<SwitcherType>::write(switcher.type).get<std::string>()) +
+      // dump(): a type beyond the known names is written as its number, which get<std::string> refuses.
+      engine::log::error("GameSettings: switch type " + engine::FieldCodec<SwitcherType>::write(switcher.type).dump() +
                          " is listed twice in switchers; later entries are ignored");
       return;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -95,6 +96,46 @@ TEST_F(GameSettingsFile, BadFieldsFailTheWholeFileWithOneError) {
   EXPECT_EQ(capture.count(engine::LogLevel::Error, "no asset file \"sprites/missing.png\""), 1);
   EXPECT_FALSE(load(R"({"colour": 3})"));
   EXPECT_EQ(capture.count(engine::LogLevel::Error, "no field \"colour\""), 1);
+}
+
+struct UnreadableSettings {
+  const char* name;
+  std::string json;
+  const char* reason;  // the whole line after "settings/KeltoSettings.json: " starts with this
+};
+
+class GameSettingsUnreadable : public GameSettingsFile, public ::testing::WithParamInterface<UnreadableSettings> {};
+
+TEST_P(GameSettingsUnreadable, FailsTheFileWithOneErrorNamingIt) {
+  engine::LogCapture capture;
+  EXPECT_FALSE(load(GetParam().json));
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].level, engine::LogLevel::Error);
+  const std::string expected = std::string("settings/KeltoSettings.json: ") + GetParam().reason;
+  EXPECT_EQ(capture.lines()[0].text.rfind(expected, 0), 0u) << capture.lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameSettingsUnreadable,
+    ::testing::Values(
+        UnreadableSettings{"NumberBeyondDouble", R"({"gameCategory": [{"levelUnlockStep": 1e400}]})",
+                           "cannot be read: number overflow parsing '1e400'"},
+        UnreadableSettings{"WholeNumberBeyondItsField",
+                           R"({"dailyRewardSetting": {"rewardCurrencies": [{"currencyIndex": 0, "count": 4294967296}]}})",
+                           "dailyRewardSetting.rewardCurrencies[0].count: 4294967296 is out of range"},
+        UnreadableSettings{"NumberWhereATextIs", R"({"gameId": 5})", "gameId: expected a text, found a whole number"},
+        UnreadableSettings{"NestedTooDeep", R"({"switchers": )" + std::string(300, '[') + std::string(300, ']') + "}",
+                           "nested deeper than 256 levels"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(GameSettings, ARepeatedSwitchTypeBeyondTheKnownNamesIsReportedByNumber) {
+  GameSettings settings;
+  const auto unknown = static_cast<SwitcherType>(200);
+  settings.switchers = {{unknown, true}, {unknown, false}};
+  engine::LogCapture capture;
+  settings.Init();
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "switch type 200 is listed twice"), 1);
+  EXPECT_TRUE(settings.IsSwitcherOn(unknown));
 }
 
 TEST(GameSettings, RepeatedSwitchTypeStopsInitAndKeepsEarlierEntries) {
