@@ -25,6 +25,24 @@ bool writeAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+std::string temporaryFor(const std::filesystem::path& path) { return path.string() + ".tmp"; }
+
+bool createParentFolders(const std::filesystem::path& path, std::string* error) {
+  if (!path.has_parent_path()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (!ec) return true;
+  setError(error, "cannot create the folder " + path.parent_path().string() + ": " + ec.message());
+  return false;
+}
+
+// The temporary file, emptied and open for writing; -1 on failure.
+int openTemporary(const std::string& temporary, std::string* error) {
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) setError(error, "cannot create " + temporary + ": " + std::strerror(errno));
+  return fd;
+}
 }  // namespace
 
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
@@ -43,14 +61,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::string temporary = path.string() + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    setError(error, "cannot create " + temporary + ": " + std::strerror(errno));
-    return false;
-  }
+  if (!createParentFolders(path, error)) return false;
+  const std::string temporary = temporaryFor(path);
+  int fd = openTemporary(temporary, error);
+  if (fd < 0) return false;
   bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   int writeErrno = errno;
   ok = (::close(fd) == 0) && ok;
@@ -62,6 +76,19 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     setError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
     ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool prepareAtomicWrite(const std::filesystem::path& path, std::string* error) {
+  if (!createParentFolders(path, error)) return false;
+  const std::string temporary = temporaryFor(path);
+  int fd = openTemporary(temporary, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  if (::unlink(temporary.c_str()) != 0) {
+    setError(error, "cannot remove " + temporary + ": " + std::strerror(errno));
     return false;
   }
   return true;

@@ -17,11 +17,15 @@ class IDataSaver {
  public:
   virtual ~IDataSaver() = default;
   // Writes the whole record; false (and an error line) when the file could not be written, in
-  // which case the previous file is untouched.
+  // which case the previous file is untouched. Also false, without a word, once Load has
+  // stopped saving for the run.
   virtual bool Save(GameSave& save) = 0;
-  // Overwrites `save` from the file. False without a file (silently) and for a file that
-  // cannot be read, deciphered or parsed (an error line; the file is kept aside as
-  // "keltokit.sav.bad"); `save` is unchanged whenever the answer is false.
+  // Starts the saver's run and overwrites `save` from the file. False without a file (silently)
+  // and for a file that cannot be read, deciphered or parsed (an error line; a copy is kept
+  // beside it, see unreadable_copies.h); `save` is unchanged whenever the answer is false.
+  // Saving stops for the run, said once in an error line, when the folder cannot take the file,
+  // or when no copy of an unreadable file could be kept: the next save would destroy the only
+  // one. A temporary file left by a killed write is removed.
   virtual bool Load(GameSave& save) = 0;
   virtual void Delete() = 0;
 };
@@ -46,7 +50,11 @@ class JsonSaver : public IDataSaver {
   virtual std::optional<std::string> DecodeFromFile(std::string_view bytes, std::string* error);
 
  private:
-  static void setAside(const std::filesystem::path& path, std::string_view reason);
+  // `bytes`: the unreadable file's content, null when it could not even be read.
+  void keepAside(const std::filesystem::path& path, const std::string* bytes,
+                 std::string_view reason);
+
+  bool savingStopped_ = false;
 };
 
 // The file is a fresh random 16-byte vector followed by the AES-256-CBC (PKCS#7) ciphertext of

@@ -2,6 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "kelto/core/game_event.h"
 #include "kelto/save/game_save_json.h"
 
 namespace KeltoKit::GameSave {
@@ -11,6 +12,7 @@ bool GameSaveManager::SaveData() {
     engine::log::error(describe() + ": SaveData before the creation step (Awake); nothing written");
     return false;
   }
+  currencyChanged_ = false;
   if (!dataSaver->Save(gameSave)) return false;
   OnDataSaved();
   return true;
@@ -37,7 +39,14 @@ void GameSaveManager::Awake() {
   gameSave = GameSave();
   dataSaver = std::make_unique<EncryptedJsonSaver>();
   dataSaver->Load(gameSave);
+  Manager::GameEvent::CurrencyUpdated.add(this, &GameSaveManager::OnCurrencyUpdated);
 }
+
+void GameSaveManager::LateUpdate() {
+  if (currencyChanged_) SaveData();
+}
+
+void GameSaveManager::OnCurrencyUpdated(int, int) { currencyChanged_ = true; }
 
 void GameSaveManager::Start() {
   if (gameSave.playerId().empty()) gameSave.setPlayerId(GetPlayerId());
@@ -54,6 +63,7 @@ void GameSaveManager::OnApplicationQuit() {
 }
 
 void GameSaveManager::OnDestroy() {
+  Manager::GameEvent::CurrencyUpdated.remove(this, &GameSaveManager::OnCurrencyUpdated);
   if (!jsonSavedAtQuit_.empty() && toJson(gameSave) == jsonSavedAtQuit_) return;
   SaveData();
 }

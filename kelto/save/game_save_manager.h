@@ -1,7 +1,8 @@
 #pragma once
 // The save manager: owns the one save record of the run, loads it from the enciphered save file
 // when created, fills in the player id and the daily launch log when it starts, and writes it
-// on request and when the app leaves (background, quit, destruction).
+// on request, after every frame that changed a currency, and when the app leaves (background,
+// quit, destruction).
 #include <memory>
 #include <string>
 
@@ -18,7 +19,8 @@ class GameSaveManager : public engine::Component {
   static inline engine::Event<> OnDataSaved;
 
   // Writes the record, then raises OnDataSaved. False when the write failed: the saver logged
-  // it, the previous file is intact and the record stays in memory for the next save.
+  // it, the previous file is intact and the record stays in memory for the next save. Also
+  // false, without a word, in a run that the load found unable to save (it said so once).
   bool SaveData();
 
   // Forwarded to the record; the entries are live and stay valid while the manager lives.
@@ -34,6 +36,9 @@ class GameSaveManager : public engine::Component {
 
   // A fresh record, overwritten from the save file when one can be loaded.
   void Awake() override;
+  // A kill soon after a reward kept the level won but lost its coins when currencies waited for
+  // the next save; so a frame that changed one ends with a write (one, however many changes).
+  void LateUpdate() override;
   // Gives a new player the device's id and counts today's launch (both reach the file with the
   // next save).
   void Start() override;
@@ -46,12 +51,14 @@ class GameSaveManager : public engine::Component {
 
  private:
   static std::string GetPlayerId();
+  void OnCurrencyUpdated(int balance, int currencyIndex);
 
   GameSave gameSave;
   std::unique_ptr<IDataSaver> dataSaver;
   // The JSON written at quit; the destruction that follows skips its save when the record
   // still reads the same. Empty when quit did not write.
   std::string jsonSavedAtQuit_;
+  bool currencyChanged_ = false;  // since the last write
 };
 
 }  // namespace KeltoKit::GameSave

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/crypto.h"
 #include "engine/device.h"
@@ -57,7 +60,15 @@ class SaverTest : public ::testing::Test {
   }
 
   fs::path savePath() const { return folder_.path() / "keltokit.sav"; }
-  fs::path badPath() const { return folder_.path() / "keltokit.sav.bad"; }
+  // The n-th copy kept of an unreadable save file.
+  fs::path copyPath(int n) const { return folder_.path() / ("keltokit.sav.bad-" + std::to_string(n)); }
+  std::vector<std::string> folderNames() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   save_test::TemporaryFolder folder_;
   EncryptedJsonSaver encrypted_;
@@ -100,7 +111,8 @@ TEST_F(SaverTest, NoFileLoadsNothingQuietly) {
   EXPECT_FALSE(plain_.Load(save));
   EXPECT_EQ(toJson(save), kSampleJson);
   EXPECT_TRUE(capture.lines().empty());
-  EXPECT_FALSE(fs::exists(badPath()));
+  // Nothing is left behind: no copy, no temporary from readying the folder.
+  EXPECT_TRUE(folderNames().empty());
 }
 
 TEST_F(SaverTest, DeleteRemovesTheFile) {
@@ -168,14 +180,14 @@ TEST_F(SaverTest, AnotherDeviceCannotLoadAndKeepsTheFileAside) {
   EXPECT_TRUE(line.find("another device") != std::string::npos ||
               line.find("cannot parse") != std::string::npos)
       << line;
-  EXPECT_NE(line.find(badPath().string()), std::string::npos) << line;
-  EXPECT_EQ(readBytes(badPath()), written);
+  EXPECT_NE(line.find(copyPath(1).string()), std::string::npos) << line;
+  EXPECT_EQ(readBytes(copyPath(1)), written);
 
   // The new device's first save replaces the file; the copy aside stays.
   ASSERT_TRUE(encrypted_.Save(other));
   GameSave reread;
   EXPECT_TRUE(encrypted_.Load(reread));
-  EXPECT_EQ(readBytes(badPath()), written);
+  EXPECT_EQ(readBytes(copyPath(1)), written);
 }
 
 struct DamagedFile {
@@ -192,7 +204,7 @@ TEST_P(SaverRejectsDamagedFile, WithOneErrorLineAFreshRecordAndACopyAside) {
   ASSERT_TRUE(encrypted_.Save(save));
   const std::string damaged = GetParam().make(readBytes(savePath()));
   writeBytes(savePath(), damaged);
-  writeBytes(badPath(), "an older copy");
+  writeBytes(copyPath(1), "an older copy");
   engine::LogCapture capture;
   GameSave read;
   EXPECT_FALSE(encrypted_.Load(read));
@@ -200,7 +212,9 @@ TEST_P(SaverRejectsDamagedFile, WithOneErrorLineAFreshRecordAndACopyAside) {
   EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
   EXPECT_TRUE(capture.has(engine::LogLevel::Error, savePath().string()));
   EXPECT_TRUE(capture.has(engine::LogLevel::Error, GetParam().reasonFragment));
-  EXPECT_EQ(readBytes(badPath()), damaged);
+  EXPECT_TRUE(capture.has(engine::LogLevel::Error, "kept a copy at " + copyPath(2).string()));
+  EXPECT_EQ(readBytes(copyPath(2)), damaged);
+  EXPECT_EQ(readBytes(copyPath(1)), "an older copy");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,6 +254,120 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+// One device's save met by another, then the other way round: neither copy replaces the other.
+TEST_F(SaverTest, EachUnreadableFileIsKeptUnderItsOwnName) {
+  GameSave first = makeSampleSave();
+  ASSERT_TRUE(encrypted_.Save(first));
+  const std::string fromDeviceA = readBytes(savePath());
+  engine::LogCapture capture;
+  engine::device().uniqueId = "device-b";
+  GameSave onB;
+  EXPECT_FALSE(EncryptedJsonSaver().Load(onB));
+  ASSERT_TRUE(encrypted_.Save(onB));
+  const std::string fromDeviceB = readBytes(savePath());
+  engine::device().uniqueId = "device-a";
+  GameSave backOnA;
+  EXPECT_FALSE(EncryptedJsonSaver().Load(backOnA));
+
+  EXPECT_EQ(readBytes(copyPath(1)), fromDeviceA);
+  EXPECT_EQ(readBytes(copyPath(2)), fromDeviceB);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "kept a copy at " + copyPath(1).string()), 1);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "kept a copy at " + copyPath(2).string()), 1);
+}
+
+// A run killed before its first save meets the same file again at the next start.
+TEST_F(SaverTest, TheSameUnreadableFileIsKeptOnce) {
+  writeBytes(savePath(), std::string(64, '\x7f'));
+  engine::LogCapture capture;
+  for (int run = 0; run < 3; ++run) {
+    GameSave read;
+    EXPECT_FALSE(EncryptedJsonSaver().Load(read));
+  }
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "kept a copy at " + copyPath(1).string()), 3);
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"keltokit.sav", "keltokit.sav.bad-1"}));
+}
+
+TEST_F(SaverTest, AtMostFiveCopiesAreKeptTheOldestDropped) {
+  for (int n = 3; n <= 7; ++n) writeBytes(copyPath(n), "copy " + std::to_string(n));
+  // Names that are not numbered copies are no copies of this saver's: left alone, not counted.
+  for (const char* other : {"keltokit.sav.bad", "keltokit.sav.bad-x", "keltokit.sav.bad-9.tmp"})
+    writeBytes(folder_.path() / other, other);
+  const std::string damaged(64, '\x7f');
+  writeBytes(savePath(), damaged);
+  GameSave read;
+  engine::LogCapture capture;
+  EXPECT_FALSE(encrypted_.Load(read));
+
+  EXPECT_TRUE(capture.has(engine::LogLevel::Error, "kept a copy at " + copyPath(8).string()));
+  EXPECT_EQ(readBytes(copyPath(8)), damaged);
+  EXPECT_FALSE(fs::exists(copyPath(3)));
+  for (int n = 4; n <= 7; ++n) EXPECT_EQ(readBytes(copyPath(n)), "copy " + std::to_string(n));
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{
+                               "keltokit.sav", "keltokit.sav.bad", "keltokit.sav.bad-4",
+                               "keltokit.sav.bad-5", "keltokit.sav.bad-6", "keltokit.sav.bad-7",
+                               "keltokit.sav.bad-8", "keltokit.sav.bad-9.tmp", "keltokit.sav.bad-x"}));
+}
+
+struct CopyFailure {
+  const char* name;
+  // Makes keeping a copy of the unreadable save fail; what it returns puts things back.
+  std::unique_ptr<save_test::PermissionsChanged> (*arrange)(const fs::path& folder);
+  const char* reasonFragment;
+};
+
+class SaverCannotKeepACopy : public SaverTest, public ::testing::WithParamInterface<CopyFailure> {};
+
+// The next save would destroy the only trace of the player's progress, so there is none.
+TEST_P(SaverCannotKeepACopy, StopsSavingWithOneLineAndLeavesTheFile) {
+  const std::string unreadable(64, '\x7f');
+  writeBytes(savePath(), unreadable);
+  save_test::PermissionsEnforced permissions;
+  engine::LogCapture capture;
+  {
+    std::unique_ptr<save_test::PermissionsChanged> undo = GetParam().arrange(folder_.path());
+    GameSave read;
+    EXPECT_FALSE(encrypted_.Load(read));
+    EXPECT_EQ(toJson(read), kFreshJson);
+    EXPECT_TRUE(capture.has(engine::LogLevel::Error, GetParam().reasonFragment));
+    EXPECT_EQ(capture.count(engine::LogLevel::Error, "progress will not be kept this run"), 1);
+    const std::size_t linesAtLoad = capture.lines().size();
+
+    GameSave changed = makeSampleSave();
+    EXPECT_FALSE(encrypted_.Save(changed));
+    EXPECT_FALSE(encrypted_.Save(changed));
+    EXPECT_EQ(capture.lines().size(), linesAtLoad);
+  }
+  EXPECT_EQ(readBytes(savePath()), unreadable);
+  EXPECT_FALSE(fs::exists(copyPath(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SaverCannotKeepACopy,
+    ::testing::Values(
+        CopyFailure{"CopyCannotBeWritten",
+                    [](const fs::path& folder) {
+                      fs::create_directory(folder / "keltokit.sav.bad-1.tmp");
+                      return std::unique_ptr<save_test::PermissionsChanged>();
+                    },
+                    "no copy could be kept"},
+        CopyFailure{"FileCannotBeRead",
+                    [](const fs::path& folder) {
+                      return std::make_unique<save_test::PermissionsChanged>(
+                          folder / "keltokit.sav", fs::perms::none);
+                    },
+                    "cannot read it"},
+        // Nothing can be written there at all: said when readying the folder, and the load's
+        // own line does not say it again.
+        CopyFailure{"FolderIsReadOnly",
+                    [](const fs::path& folder) {
+                      return std::make_unique<save_test::PermissionsChanged>(
+                          folder, fs::perms::owner_read | fs::perms::owner_exec);
+                    },
+                    "leaving the file as it is"}),
+    [](const ::testing::TestParamInfo<CopyFailure>& param) {
+      return std::string(param.param.name);
+    });
+
 TEST_F(SaverTest, SavePathThatIsAFolderIsNotLoadedOrReplaced) {
   fs::create_directory(savePath());
   engine::LogCapture capture;
@@ -247,13 +375,14 @@ TEST_F(SaverTest, SavePathThatIsAFolderIsNotLoadedOrReplaced) {
   EXPECT_FALSE(encrypted_.Load(save));
   EXPECT_TRUE(capture.has(engine::LogLevel::Error, "not a regular file"));
   EXPECT_EQ(toJson(save), kSampleJson);
-  EXPECT_FALSE(fs::exists(badPath()));
+  EXPECT_FALSE(fs::exists(copyPath(1)));
 }
 
 struct UnwritableSetup {
   const char* name;
   // Makes the next save fail; returns the path the error line must name.
   fs::path (*arrange)(const fs::path& folder);
+  bool previousFileThere;  // at that path: only then may the line say it is kept
 };
 
 class SaverWriteFailure : public SaverTest,
@@ -271,6 +400,9 @@ TEST_P(SaverWriteFailure, ReturnsFalseWithAnErrorAndKeepsTheOldFile) {
   EXPECT_FALSE(encrypted_.Save(changed));
   EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
   EXPECT_TRUE(capture.has(engine::LogLevel::Error, (dataPath / "keltokit.sav").string()));
+  const bool kept = GetParam().previousFileThere;
+  EXPECT_EQ(capture.has(engine::LogLevel::Error, "the previous file is kept"), kept);
+  EXPECT_EQ(capture.has(engine::LogLevel::Error, "there is no save file yet"), !kept);
   EXPECT_EQ(readBytes(savePath()), old);
 }
 
@@ -280,19 +412,22 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](const fs::path& folder) {
                                         writeBytes(folder / "not-a-folder", "x");
                                         return folder / "not-a-folder" / "data";
-                                      }},
+                                      },
+                                      false},
                       UnwritableSetup{"SavePathIsAFolder",
                                       [](const fs::path& folder) {
                                         fs::create_directories(folder / "other" / "keltokit.sav");
                                         return folder / "other";
-                                      }},
+                                      },
+                                      false},
                       // A folder where the atomic write puts its temporary file: the write fails
                       // beside an existing save, which must come through untouched.
                       UnwritableSetup{"TemporaryFileBlocked",
                                       [](const fs::path& folder) {
                                         fs::create_directory(folder / "keltokit.sav.tmp");
                                         return folder;
-                                      }}),
+                                      },
+                                      true}),
     [](const ::testing::TestParamInfo<UnwritableSetup>& param) {
       return std::string(param.param.name);
     });

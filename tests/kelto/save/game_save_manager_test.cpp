@@ -4,11 +4,14 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
+#include "kelto/core/game_event.h"
 #include "kelto/register.h"
 #include "manager_test_support.h"
 
@@ -18,6 +21,7 @@ using KeltoKit::GameSave::EncryptedJsonSaver;
 using KeltoKit::GameSave::GameSave;
 using KeltoKit::GameSave::GameSaveManager;
 using KeltoKit::GameSave::PlayerLog;
+using KeltoKit::Manager::GameEvent;
 
 // Counts the writes announced through OnDataSaved.
 class GameSaveManagerTest : public save_test::ManagerWorld {
@@ -197,7 +201,7 @@ TEST_F(GameSaveManagerTest, CorruptedFileGivesAFreshRecordAndIsKeptAside) {
   EXPECT_EQ(manager.playerId(), "device-a");
   EXPECT_EQ(manager.GetPlayerLog().logTimes, 1);
   EXPECT_EQ(manager.GetUserPref("coins", 5).value, 5);
-  EXPECT_EQ(engine::readFile(savePath().string() + ".bad"), garbage);
+  EXPECT_EQ(engine::readFile(savePath().string() + ".bad-1"), garbage);
 
   ASSERT_TRUE(manager.SaveData());
   EXPECT_EQ(savedPref("coins"), 5);
@@ -225,6 +229,167 @@ TEST_F(GameSaveManagerTest, FailedWriteKeepsTheOldFileAndTheRecordForTheNextSave
   EXPECT_EQ(saves, 2);
   EXPECT_EQ(savedPref("coins"), 9);
 }
+
+// Stands for the app manager crediting or spending a currency: the balance changes in the
+// record and the change is announced.
+void changeCurrency(GameSaveManager& manager, float amount) {
+  float& balance = manager.GetUserPref("currency-0", 0).value;
+  balance += amount;
+  GameEvent::CurrencyUpdated(static_cast<int>(balance), 0);
+}
+
+// Runs `update` in the Update step of the next frame only.
+class FrameScript : public engine::Component {
+ public:
+  std::function<void()> update;
+  void Update() override {
+    if (update) std::exchange(update, nullptr)();
+  }
+};
+
+struct FrameOfChanges {
+  const char* name;
+  const char* actions;  // in order: 'c' a currency change, 's' an explicit save
+  int writes;           // by the end of that frame
+};
+
+class GameSaveManagerCurrencyWrites : public GameSaveManagerTest,
+                                      public ::testing::WithParamInterface<FrameOfChanges> {};
+
+TEST_P(GameSaveManagerCurrencyWrites, ReachTheFileWithinTheFrameOnceAtMost) {
+  GameSaveManager& manager = startManager();
+  float expected = 0;
+  manager.node().addComponent<FrameScript>()->update = [&] {
+    for (const char* action = GetParam().actions; *action; ++action) {
+      if (*action == 's') {
+        manager.SaveData();
+      } else {
+        changeCurrency(manager, 10);
+        expected += 10;
+      }
+    }
+  };
+  world_->step(0.02f);
+  EXPECT_EQ(saves, GetParam().writes);
+  if (GetParam().writes > 0) {
+    EXPECT_EQ(savedPref("currency-0"), expected);
+  }
+  world_->step(0.02f);
+  EXPECT_EQ(saves, GetParam().writes) << "a frame without changes wrote";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GameSaveManagerCurrencyWrites,
+                         ::testing::Values(FrameOfChanges{"NoChange", "", 0},
+                                           FrameOfChanges{"OneChange", "c", 1},
+                                           FrameOfChanges{"SeveralChanges", "ccc", 1},
+                                           // The save takes the change along.
+                                           FrameOfChanges{"ChangeThenSave", "cs", 1},
+                                           // A won level is saved, then its coins are credited.
+                                           FrameOfChanges{"SaveThenChange", "sc", 2}),
+                         [](const ::testing::TestParamInfo<FrameOfChanges>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(GameSaveManagerTest, CurrencyListenerLeavesWithTheManager) {
+  const std::size_t before = GameEvent::CurrencyUpdated.listenerCount();
+  GameSaveManager& manager = startManager();
+  EXPECT_EQ(GameEvent::CurrencyUpdated.listenerCount(), before + 1);
+  world_->destroy(&manager);
+  world_->step(0.02f);
+  EXPECT_EQ(GameEvent::CurrencyUpdated.listenerCount(), before);
+}
+
+TEST_F(GameSaveManagerTest, TemporaryLeftByAKilledWriteIsRemovedAtLoad) {
+  GameSave stored;
+  stored.setPlayerId("player-7");
+  ASSERT_TRUE(EncryptedJsonSaver().Save(stored));
+  const fs::path temporary = savePath().string() + ".tmp";
+  save_test::writeBytes(temporary, "half a save");
+  engine::LogCapture capture;
+  auto* manager = world_->createNode("Save")->addComponent<GameSaveManager>();
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_EQ(manager->playerId(), "player-7");
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+struct UnsavableStart {
+  const char* name;
+  // Arranges the data folder (inside `folder`) so that no save may or can be written; returns it.
+  fs::path (*arrange)(const fs::path& folder);
+  const char* reasonFragment;
+};
+
+class GameSaveManagerWithoutSaving : public GameSaveManagerTest,
+                                     public ::testing::WithParamInterface<UnsavableStart> {};
+
+// Said once at start; then no write path (explicit, coalesced, no-ads, background, quit,
+// destruction) writes or says anything more.
+TEST_P(GameSaveManagerWithoutSaving, SaysSoOnceAtStartAndWritesNothing) {
+  save_test::PermissionsEnforced permissions;
+  const fs::path dataFolder = GetParam().arrange(folder_.path());
+  const fs::path saveFile = dataFolder / "keltokit.sav";
+  const std::optional<std::string> before = engine::readFile(saveFile);
+  engine::setPersistentDataPath(dataFolder);
+  {
+    engine::LogCapture capture;
+    GameSaveManager& manager = startManager();
+    ASSERT_EQ(capture.count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.has(engine::LogLevel::Error, "progress will not be kept this run"));
+    EXPECT_TRUE(capture.has(engine::LogLevel::Error, GetParam().reasonFragment));
+    EXPECT_TRUE(capture.has(engine::LogLevel::Error, saveFile.string()));
+
+    EXPECT_FALSE(manager.SaveData());
+    changeCurrency(manager, 10);
+    world_->step(0.02f);
+    manager.setNoAds(true);
+    world_->setApplicationPaused(true);
+    world_->shutdown();
+    EXPECT_EQ(capture.lines().size(), 1u);
+  }
+  EXPECT_EQ(saves, 0);
+  fs::permissions(folder_.path(), fs::perms::owner_all);
+  EXPECT_EQ(engine::readFile(saveFile), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, GameSaveManagerWithoutSaving,
+    ::testing::Values(
+        UnsavableStart{"DataFolderIsAFile",
+                       [](const fs::path& folder) {
+                         save_test::writeBytes(folder / "data", "x");
+                         return folder / "data";
+                       },
+                       "cannot create the folder"},
+        UnsavableStart{"DataFolderInsideAFile",
+                       [](const fs::path& folder) {
+                         save_test::writeBytes(folder / "file", "x");
+                         return folder / "file" / "data";
+                       },
+                       "Not a directory"},
+        UnsavableStart{"ReadOnlyFolder",
+                       [](const fs::path& folder) {
+                         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+                         return folder;
+                       },
+                       "Permission denied"},
+        // A folder where the atomic write puts its temporary file.
+        UnsavableStart{"TemporaryBlocked",
+                       [](const fs::path& folder) {
+                         fs::create_directory(folder / "keltokit.sav.tmp");
+                         return folder;
+                       },
+                       "Is a directory"},
+        // An unreadable save whose copy cannot be written: replacing it would lose it.
+        UnsavableStart{"UnreadableSaveWithoutACopy",
+                       [](const fs::path& folder) {
+                         save_test::writeBytes(folder / "keltokit.sav", std::string(48, '\x7f'));
+                         fs::create_directory(folder / "keltokit.sav.bad-1.tmp");
+                         return folder;
+                       },
+                       "no copy could be kept"}),
+    [](const ::testing::TestParamInfo<UnsavableStart>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(GameSaveManagerTest, IsRegisteredByName) {
   KeltoKit::registerComponents();

@@ -1,6 +1,9 @@
 #pragma once
 // Shared pieces of the save tests: a temporary data folder and a sample record with its JSON.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,47 @@ class TemporaryFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// While alive, file permissions hold for this thread even when it runs as root: the capabilities
+// that override them are lowered from its effective set, and raised again afterwards.
+class PermissionsEnforced {
+ public:
+  PermissionsEnforced() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~PermissionsEnforced() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  PermissionsEnforced(const PermissionsEnforced&) = delete;
+  PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
+
+// Gives `path` the permissions `mode` while alive, then puts the previous ones back.
+class PermissionsChanged {
+ public:
+  PermissionsChanged(std::filesystem::path path, std::filesystem::perms mode)
+      : path_(std::move(path)), previous_(std::filesystem::status(path_).permissions()) {
+    std::filesystem::permissions(path_, mode);
+  }
+  ~PermissionsChanged() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, previous_, ignored);
+  }
+  PermissionsChanged(const PermissionsChanged&) = delete;
+  PermissionsChanged& operator=(const PermissionsChanged&) = delete;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::perms previous_;
 };
 
 inline const std::string kFreshJson =
