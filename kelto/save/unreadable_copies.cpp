@@ -49,7 +49,7 @@ std::optional<std::vector<KeptCopy>> listCopies(const fs::path& savePath, std::s
   return copies;
 }
 
-bool holds(const fs::path& path, std::string_view bytes) {
+bool copyHolds(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   return fs::is_regular_file(path, ec) && engine::readFile(path) == bytes;
 }
@@ -60,7 +60,7 @@ std::optional<fs::path> keepUnreadableCopy(const fs::path& savePath, std::string
   std::optional<std::vector<KeptCopy>> copies = listCopies(savePath, error);
   if (!copies) return std::nullopt;
   for (const KeptCopy& copy : *copies)
-    if (holds(copy.path, bytes)) return copy.path;
+    if (copyHolds(copy.path, bytes)) return copy.path;
 
   const std::uint64_t number = copies->empty() ? 1 : copies->back().number + 1;
   fs::path path = savePath;
