@@ -92,8 +92,10 @@ bool anyOf(const std::vector<std::string_view>& parts, std::initializer_list<std
   return false;
 }
 
-// An explicit script wins over the region ("zh_Hant_CN" is Traditional).
+// An explicit script wins over the region ("zh_Hant_CN" is Traditional). Bare "zh" is
+// Simplified, the script Chinese is written in unless something says otherwise.
 SystemLanguage chineseVariant(const std::vector<std::string_view>& parts) {
+  if (parts.size() == 1) return SystemLanguage::ChineseSimplified;
   if (anyOf(parts, {"Hans"})) return SystemLanguage::ChineseSimplified;
   if (anyOf(parts, {"Hant"})) return SystemLanguage::ChineseTraditional;
   if (anyOf(parts, {"CN", "SG"})) return SystemLanguage::ChineseSimplified;

@@ -40,8 +40,9 @@ DeviceInfo detectDevice(std::string_view appName);
 std::string makeUniqueId(std::string_view machineId, std::string_view appName);
 
 // Maps a locale name or language tag ("zh_CN.UTF-8", "zh-Hant", "en_US", "C") to a language.
-// Script and region decide between Simplified and Traditional Chinese; bare "zh" is Chinese;
-// "C", "POSIX" and the empty text are English; unlisted languages are Unknown.
+// Script and region decide between Simplified and Traditional Chinese; bare "zh" is Simplified,
+// and "zh" with a region that decides neither ("zh_US") is Chinese; "C", "POSIX" and the empty
+// text are English; unlisted languages are Unknown.
 SystemLanguage parseLanguageTag(std::string_view tag);
 
 // The app's data folder (not created here; writers create it). Default: $KELTO_DATA_DIR when

@@ -79,6 +79,22 @@ TEST_F(LocalizationManagerTest, DesignerSettingOrDeviceDecidesTableAndFont) {
   }
 }
 
+// Following the device, only Simplified Chinese counts as Chinese; a bare "zh" is Simplified.
+TEST_F(LocalizationManagerTest, ADeviceLocaleIsChineseWhenItIsSimplifiedChinese) {
+  const std::pair<const char*, bool> cases[] = {
+      {"zh", true},      {"zh_CN", true},  {"zh_SG", true},   {"zh_Hans", true},
+      {"zh_TW", false},  {"zh_HK", false}, {"zh_Hant", false}, {"en_US", false},
+  };
+  for (const auto& [locale, chinese] : cases) {
+    engine::device().language = engine::parseLanguageTag(locale);
+    LocalizationManager& m = manager(Language::NONE);
+    start();
+    EXPECT_EQ(m.isChinese(), chinese) << locale;
+    EXPECT_EQ(m.GetLocalizedValue("HELLO"), chinese ? "你好" : "Hello") << locale;
+    world.destroy(&m.node());
+  }
+}
+
 TEST_F(LocalizationManagerTest, LookupGivesTheKeyUntilLoadedAndForMissingKeys) {
   LocalizationManager& m = manager(Language::ENGLISH);
   EXPECT_FALSE(m.isReady());
