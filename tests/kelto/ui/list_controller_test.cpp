@@ -62,6 +62,8 @@ TEST_F(MenuLevelList, LevelsUpToTheFirstUnreachedOneCanBeChosen) {
   const std::vector<Case> cases = {
       {"first negative is the last open", 10, {1, 1, 1, -1, -1, -1, -1, -1, -1, -1}, "AAAALLLLLL"},
       {"a later non-negative level stays open", 3, {1, -1, 1}, "AAA"},
+      {"a value of 0 counts as reached", 3, {1, -1, 0}, "AAA"},
+      {"a value of 0 opens a level past a locked one", 4, {1, -1, -1, 0}, "AALA"},
       {"a fresh category opens its first level", 4, {}, "ALLL"},
       {"everything completed", 3, {1, 1, 1}, "AAA"},
   };
