@@ -45,6 +45,8 @@ void CarControl::FixedUpdate() {
   if (mayDrive() && engine::Input::shared().pointerHeld()) {
     body->drag = 0;
     body->setVelocity(kRoadForward * speed);
+    // Pressed again before a physics step saw the release: that release must not brake now.
+    releasePending_ = false;
   }
   if (releasePending_) {
     body->drag = BreakSpeed;

@@ -54,6 +54,40 @@ TEST_F(Vehicles, HoldingDrivesOnlyOnceTheLevelIsReadyAndReleasingBrakes) {
   EXPECT_NEAR(control->body()->velocity().z, 0, 0.05f) << "the car coasts to a stop";
 }
 
+// Press, release, press: the car drives again at full speed with no drag, however the release
+// falls among the physics steps (frames of 1/60 s, steps of 0.02 s: some frames have none).
+TEST_F(Vehicles, HoldingAfterAReleaseDrivesAgainWithNoDrag) {
+  struct Case {
+    int heldFrames;
+    int releasedFrames;
+  };
+  const Case cases[] = {{3, 1}, {4, 1}, {5, 1}, {6, 1}, {3, 2}, {4, 2}, {3, 3}, {3, 30}};
+  addRoad();
+  manager->Ready = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "held " << c.heldFrames << " frames, released " << c.releasedFrames);
+    engine::Node* car = addCar("Player", "Player", 0, 0);
+    CarControl* control = makePlayer(car);
+    step();
+    engine::Input::shared().pressPointer({100, 100});
+    step(c.heldFrames);
+    engine::Input::shared().releasePointer();
+    step(c.releasedFrames);
+    engine::Input::shared().pressPointer({100, 100});
+    step();  // the physics steps of a frame see the input of the frame before
+    for (int frame = 0; frame < 8; ++frame) {
+      const double stepsBefore = world->time().fixedTime;
+      step();
+      if (world->time().fixedTime == stepsBefore) continue;  // a frame without a physics step
+      EXPECT_EQ(control->body()->drag, 0) << "frame " << frame;
+      EXPECT_NEAR(control->body()->velocity().z, 20, 0.01f) << "frame " << frame;
+    }
+    engine::Input::shared().releasePointer();
+    world->destroy(car);
+    step();
+  }
+}
+
 TEST_F(Vehicles, AReleaseAfterTheWinStillBrakesButHoldingNoLongerDrives) {
   addRoad();
   engine::Node* car = addCar("Player", "Player", 0, 0);
