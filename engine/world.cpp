@@ -63,8 +63,7 @@ World::World(WorldSettings settings) : resources_(std::make_unique<Resources>(se
 World::~World() {
   for (Routine& routine : routines_) routine.root.destroy();
   routines_.clear();
-  // Destroying a root may create or destroy others; stop after a generous number of rounds.
-  for (int round = 0; !roots_.empty() && round < 1000; ++round) destroyNow(*roots_.back());
+  destroyAllRoots("the world ends");
   roots_.clear();
   current_ = nullptr;
 }
@@ -371,6 +370,10 @@ void World::setApplicationPaused(bool paused) {
 }
 
 void World::shutdown() {
+  if (inFrame_) {
+    log::error("shutdown refused while a frame is being stepped; use requestQuit");
+    return;
+  }
   for (std::size_t r = 0; r < roots_.size(); ++r)
     forSubtree(*roots_[r], [&](Node& node) {
       for (std::size_t i = 0; i < node.components_.size(); ++i) {
@@ -378,15 +381,26 @@ void World::shutdown() {
         if (c.enabledState_) callGuarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
       }
     });
-  for (int round = 0; !roots_.empty() && round < 1000; ++round) destroyNow(*roots_.back());
+  destroyAllRoots("shutdown");
   destroyQueue_.clear();
 }
 
 // ---- destruction -----------------------------------------------------------------------------
 
+// Destroying a root may create others (an OnDestroy making a node); the rounds are limited so
+// that such a chain cannot hold up the end of the run.
+void World::destroyAllRoots(std::string_view when) {
+  constexpr int kRounds = 1000;
+  for (int round = 0; !roots_.empty() && round < kRounds; ++round) destroyNow(*roots_.back());
+  if (roots_.empty()) return;
+  log::error(std::string(when) + ": destruction stopped after " + std::to_string(kRounds) + " root nodes with " +
+             std::to_string(roots_.size()) + " left (an OnDestroy keeps creating nodes)");
+}
+
 void World::destroyQueued() {
-  // OnDestroy may destroy more; those go in the same frame.
-  for (int round = 0; !destroyQueue_.empty() && round < 100; ++round) {
+  // OnDestroy may destroy more; those go in the same frame, up to a limit against endless chains.
+  constexpr int kRounds = 100;
+  for (int round = 0; !destroyQueue_.empty() && round < kRounds; ++round) {
     std::vector<Ref<Object>> queue;
     queue.swap(destroyQueue_);
     for (const Ref<Object>& ref : queue) {
@@ -399,6 +413,10 @@ void World::destroyQueued() {
       }
     }
   }
+  if (destroyQueue_.empty() || destroyRoundsReported_) return;
+  destroyRoundsReported_ = true;
+  log::error("OnDestroy kept destroying more for " + std::to_string(kRounds) +
+             " rounds in one frame; the rest is destroyed at the end of the next frame");
 }
 
 void World::retireSubtree(Node& node) {
@@ -479,6 +497,16 @@ int World::sceneBuildIndex() {
 }
 
 bool World::loadSceneNow(std::string_view name) {
+  if (inFrame_) {
+    // Replacing the tree now would free nodes the frame is still stepping.
+    log::error("loadSceneNow(\"" + std::string(name) + "\") refused while a frame is being stepped; use loadScene");
+    ++sceneLoadFailures_;
+    return false;
+  }
+  return replaceScene(name);
+}
+
+bool World::replaceScene(std::string_view name) {
   std::optional<std::vector<std::unique_ptr<Node>>> loaded = resources_->loadScene(name);
   if (!loaded) {
     ++sceneLoadFailures_;
@@ -509,7 +537,7 @@ void World::applyPendingScene() {
   if (pendingScene_.empty()) return;
   std::string name = std::move(pendingScene_);
   pendingScene_.clear();
-  loadSceneNow(name);
+  replaceScene(name);
 }
 
 int World::onSceneLoaded(SceneLoadedHandler handler) {

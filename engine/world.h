@@ -77,7 +77,9 @@ class World {
   // Requests a scene; it replaces the current one at the end of the frame.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
-  // Loads a scene at once; false (with the error logged) when its file is unusable.
+  // Loads a scene at once, between frames only (the app's first scene, tests); false, with the
+  // error logged, when its file is unusable or a frame is being stepped (game code asks with
+  // loadScene, which keeps the frame's nodes alive until the frame is over).
   bool loadSceneNow(std::string_view name);
   // Scene loads asked for that did not happen (unusable file, unknown build index), counted
   // over the world's life: how the app learns that a deferred load failed.
@@ -97,29 +99,18 @@ class World {
   void removeSystem(WorldSystem* system);
   // The app went to the background (true) or came back (false).
   void setApplicationPaused(bool paused);
-  // OnApplicationQuit for every component, then every node is destroyed.
+  // OnApplicationQuit for every component, then every node is destroyed. Between frames only
+  // (refused with an error line inside one); game code asks with requestQuit.
   void shutdown();
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // ---- tasks and scheduled calls (reached through Component)
-  CoroutineId startCoroutine(Component& owner, Task task);
-  void stopCoroutine(CoroutineId id);
-  void stopCoroutines(const Component& owner);
-  void schedule(Component& target, std::string_view operation, float delay, float repeat);
-  void cancelScheduled(const Component& target, std::string_view operation);  // empty: all of target's
-  bool isScheduled(const Component& target, std::string_view operation) const;
-
-  // Lifecycle plumbing used by Node and Component.
-  void refreshSubtree(Node& node);
-  void refresh(Component& component);
-  void dropFromStep(Component& component, int step);
-
  private:
+  // Node and Component reach the lifecycle plumbing, tasks and scheduled calls below.
   friend class Node;
+  friend class Component;
   struct Routine;
   struct ScheduledCall;
-  struct StepList;
 
   void runStarts();
   void runFixedSteps();
@@ -136,14 +127,29 @@ class World {
   void retireSubtree(Node& node);
   void markLeaving(Node& node);
   static bool leaving(const Component& component);
-  void freeNode(Node& node);
   void applyPendingScene();
+  bool replaceScene(std::string_view name);
+  void destroyAllRoots(std::string_view when);
   void compactStepLists();
   void enable(Component& component);
   void disable(Component& component);
   void addToStepLists(Component& component);
   void removeFromStepLists(Component& component);
   static Component* copyOfComponent(const Component& original, const Node& copy);
+
+  // Lifecycle plumbing: runs Awake, OnEnable and OnDisable as a node's or component's state
+  // changed; takes a component off a step whose hook it does not override.
+  void refreshSubtree(Node& node);
+  void refresh(Component& component);
+  void dropFromStep(Component& component, int step);
+
+  // Tasks and scheduled calls, started and stopped through Component.
+  CoroutineId startCoroutine(Component& owner, Task task);
+  void stopCoroutine(CoroutineId id);
+  void stopCoroutines(const Component& owner);
+  void schedule(Component& target, std::string_view operation, float delay, float repeat);
+  void cancelScheduled(const Component& target, std::string_view operation);  // empty: all of target's
+  bool isScheduled(const Component& target, std::string_view operation) const;
 
   static World* current_;
 
@@ -167,6 +173,7 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   int sceneLoadFailures_ = 0;
+  bool destroyRoundsReported_ = false;  // the frame-end round limit is logged once per world
   bool quitRequested_ = false;
   bool inFrame_ = false;
 };

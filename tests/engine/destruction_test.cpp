@@ -1,4 +1,5 @@
 // Deferred destruction: objects live until the end of the frame, then their Refs answer null.
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 
@@ -202,6 +203,73 @@ TEST_F(DestructionTest, NodeCreatedUnderADyingNodeNeverWakes) {
   EXPECT_EQ(logOf({"Awake", "OnEnable", "OnDisable", "OnDestroy"}),
             (Log{"Dying.Awake", "Dying.OnEnable", "Dying.OnDisable", "Dying.OnDestroy"}));
   EXPECT_EQ(world.rootCount(), 0u);
+}
+
+TEST_F(DestructionTest, ALongChainOfDestructionIsLoggedOnceAndGoesOnNextFrame) {
+  // Each link's OnDestroy makes the next link and destroys it, up to 250 links.
+  int links = 0;
+  std::function<void()> spawn = [&] {
+    Node* link = world.createNode("Link");
+    ++links;
+    attach<Recorder>(link, [&](Recorder& r) {
+      r.react = [&](Recorder&, std::string_view hook) {
+        if (hook == "OnDestroy" && links < 250) spawn();
+      };
+    });
+    world.destroy(link);
+  };
+  LogCapture capture;
+  spawn();
+  step();
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_EQ(capture.count(LogLevel::Error, "OnDestroy kept destroying more for 100 rounds in one frame"), 1);
+  EXPECT_EQ(logOf({"OnDestroy"}).size(), 100u);
+  EXPECT_EQ(world.rootCount(), 1u) << "the next link waits for the next frame";
+  EXPECT_TRUE(logOf({"Start", "Update"}).empty());
+
+  step(2);
+  EXPECT_EQ(capture.count(LogLevel::Error), 1) << "logged once although the limit was hit again";
+  EXPECT_EQ(logOf({"OnDestroy"}).size(), 250u);
+  EXPECT_EQ(world.rootCount(), 0u);
+}
+
+TEST_F(DestructionTest, ShutdownStopsAChainOfNewRootsWithOneLine) {
+  // Each root's OnDestroy makes a new root, up to 1200 roots.
+  int links = 0;
+  std::function<void()> spawn = [&] {
+    ++links;
+    attach<Recorder>(world.createNode("Root"), [&](Recorder& r) {
+      r.react = [&](Recorder&, std::string_view hook) {
+        if (hook == "OnDestroy" && links < 1200) spawn();
+      };
+    });
+  };
+  spawn();
+  LogCapture capture;
+  world.shutdown();
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_EQ(capture.count(LogLevel::Error, "shutdown: destruction stopped after 1000 root nodes with 1 left"), 1);
+  EXPECT_EQ(world.rootCount(), 1u);
+
+  world.shutdown();
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_EQ(world.rootCount(), 0u);
+  EXPECT_EQ(logOf({"OnDestroy"}).size(), 1200u);
+}
+
+TEST_F(DestructionTest, ShutdownInsideAFrameIsRefusedAndTheFrameGoesOn) {
+  Ref<Node> a(world.createNode("A"));
+  attach<Recorder>(a.get(), [&](Recorder& r) {
+    r.react = [&](Recorder&, std::string_view hook) {
+      if (hook == "Update") world.shutdown();
+    };
+  });
+  LogCapture capture;
+  step();
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_EQ(capture.count(LogLevel::Error, "shutdown refused while a frame is being stepped; use requestQuit"), 1);
+  EXPECT_TRUE(a);
+  EXPECT_EQ(logOf({"LateUpdate", "OnDestroy"}), (Log{"A.LateUpdate"}));
 }
 
 TEST_F(DestructionTest, TemplatesAndDetachedNodesAreNotDestroyed) {

@@ -35,6 +35,14 @@ class HookThrower : public Component {
   }
 };
 
+// Game code drives the lifecycle only through Node and Component, never the world's plumbing.
+template <class W>
+concept ExposesLifecyclePlumbing = requires(W& world, Node& node, Component& component) {
+  world.refreshSubtree(node);
+} || requires(W& world, Component& component) { world.refresh(component); } ||
+                                    requires(W& world, Component& component) { world.dropFromStep(component, 0); };
+static_assert(!ExposesLifecyclePlumbing<World>);
+
 class LifecycleTest : public EngineTest {
  protected:
   LifecycleTest() { registerComponent<HookThrower>("LcThrower"); }

@@ -71,6 +71,26 @@ TEST_F(SceneTest, SurvivorsStayWithoutLifecycleCallsAndTheRestIsDestroyed) {
   EXPECT_EQ(world.root(0), keeper) << "kept across every later load too";
 }
 
+TEST_F(SceneTest, LoadNowInsideAFrameIsRefusedAndTheFrameGoesOn) {
+  ASSERT_TRUE(world.loadSceneNow("Menu"));
+  Ref<Node> menu(world.find("MenuRoot"));
+  bool loaded = true;
+  static_cast<Recorder*>(menu->component(0))->react = [&](Recorder&, std::string_view hook) {
+    if (hook == "Update") loaded = world.loadSceneNow("Level");
+  };
+  LogCapture capture;
+  callLog().clear();
+  step();
+
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_EQ(capture.count(LogLevel::Error, "loadSceneNow(\"Level\") refused while a frame is being stepped"), 1);
+  EXPECT_EQ(world.sceneLoadFailures(), 1);
+  EXPECT_TRUE(menu);
+  EXPECT_EQ(world.sceneName(), "Menu");
+  EXPECT_EQ(callLog(), (Log{"MenuRoot.Start", "MenuRoot.FixedUpdate", "MenuRoot.Update", "MenuRoot.LateUpdate"}));
+}
+
 TEST_F(SceneTest, LoadByBuildIndex) {
   EXPECT_EQ(world.buildScenes(), (std::vector<std::string>{"Menu", "Level"}));
   world.loadScene(1);
