@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui_draw/utf8.h"
+#include "engine/utf8.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/ui_draw/utf8.h"
+#include "engine/utf8.h"
 
 namespace engine {
 namespace {

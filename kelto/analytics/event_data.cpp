@@ -1,5 +1,7 @@
 #include "kelto/analytics/event_data.h"
 
+#include "engine/utf8.h"
+
 namespace KeltoKit::Analytics {
 
 void EventDataPair::Reflect(engine::Reflection<EventDataPair>& r) {
@@ -8,7 +10,8 @@ void EventDataPair::Reflect(engine::Reflection<EventDataPair>& r) {
 
 EventData::EventData(const EventDataMap& map) {
   eventData.reserve(map.size());
-  for (const auto& [key, value] : map) eventData.push_back({key, value});
+  for (const auto& [key, value] : map)
+    eventData.push_back({engine::replaceInvalidUtf8(key), engine::replaceInvalidUtf8(value)});
 }
 
 void EventData::Reflect(engine::Reflection<EventData>& r) { r.field("eventData", &EventData::eventData); }

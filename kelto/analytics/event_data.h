@@ -25,7 +25,8 @@ struct EventData {
   std::vector<EventDataPair> eventData;
 
   EventData() = default;
-  // One pair per entry, in the map's order.
+  // One pair per entry, in the map's order. Texts that are not valid UTF-8 (names from a server,
+  // say) get U+FFFD for each broken sequence, so the event can still be written as JSON.
   explicit EventData(const EventDataMap& map);
 
   static void Reflect(engine::Reflection<EventData>& r);

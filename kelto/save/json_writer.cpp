@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "kelto/save/utf8_sequence.h"
+#include "engine/utf8.h"
 
 namespace KeltoKit::GameSave::json {
 namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
 void appendEscape(std::string& out, unsigned char byte) {
   switch (byte) {
@@ -79,10 +77,10 @@ void appendString(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
-      const Utf8Sequence sequence = utf8Sequence(text.substr(i));
+      const engine::Utf8Sequence sequence = engine::decodeUtf8(text.substr(i));
       if (!sequence.valid) {
         copyUpTo(i);
-        out += kReplacementCharacter;
+        out += engine::kReplacementCharacterUtf8;
         copied = i + sequence.length;
       }
       i += sequence.length;

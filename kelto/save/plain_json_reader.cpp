@@ -8,8 +8,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/utf8.h"
 #include "kelto/save/json_value.h"
-#include "kelto/save/utf8_sequence.h"
 
 namespace KeltoKit::GameSave::json {
 namespace {
@@ -164,8 +164,8 @@ class PlainJsonReader {
       ++at_;
       return true;
     }
-    const Utf8Sequence sequence =
-        utf8Sequence(std::string_view(at_, static_cast<size_t>(end_ - at_)));
+    const engine::Utf8Sequence sequence =
+        engine::decodeUtf8(std::string_view(at_, static_cast<size_t>(end_ - at_)));
     if (!sequence.valid) return false;
     at_ += sequence.length;
     return true;

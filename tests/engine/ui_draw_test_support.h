@@ -7,7 +7,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/ui_draw/font_face.h"
-#include "engine/ui_draw/utf8.h"
+#include "engine/utf8.h"
 
 namespace engine::testing {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui_draw/text_layout.h"
-#include "engine/ui_draw/utf8.h"
+#include "engine/utf8.h"
 #include "tests/engine/ui_draw_test_support.h"
 
 namespace engine::testing {

@@ -37,6 +37,11 @@ std::vector<AnalyticsCase> cases() {
        {"customEvent",
         {std::string("spread"),
          std::string(R"({"eventData":[{"key":"type","value":"view"},{"key":"name","value":"Racer"}]})")}}},
+      {"CustomEvent with text that is not UTF-8",
+       [](AnalyticsManager& a) { a.CustomEvent("spread", {{"type", "view"}, {"name\xFF", "Rac\xE9r \xE4\xBD"}}); },
+       {"customEvent",
+        {std::string("spread"), std::string("{\"eventData\":[{\"key\":\"type\",\"value\":\"view\"},"
+                                            "{\"key\":\"name\xEF\xBF\xBD\",\"value\":\"Rac\xEF\xBF\xBDr \xEF\xBF\xBD\"}]}")}}},
       {"CustomEvent without entries", [](AnalyticsManager& a) { a.CustomEvent("ping", {}); },
        {"customEvent", {std::string("ping"), std::string(R"({"eventData":[]})")}}},
   };
