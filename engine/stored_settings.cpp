@@ -13,6 +13,7 @@
 #include "engine/files.h"
 #include "engine/json_text.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 // File format: one JSON object, key -> {"type": "int" | "float" | "string", "value": ...}.
 // Floats are written as the double holding the exact float value, with enough digits to read
@@ -28,17 +29,6 @@ StoredSettings* installedStore = nullptr;
 const char* typeName(int) { return "int"; }
 const char* typeName(float) { return "float"; }
 const char* typeName(const std::string&) { return "string"; }
-
-// The JSON writer throws on invalid UTF-8; refusing such text when it is stored keeps one bad
-// value from making every later save fail.
-bool isValidUtf8(std::string_view text) {
-  try {
-    (void)json(text).dump();
-    return true;
-  } catch (const json::type_error&) {
-    return false;
-  }
-}
 
 std::optional<StoredValue> readInt(const json& value) {
   if (value.is_number_unsigned()) {
@@ -140,6 +130,8 @@ void StoredSettings::setFloat(std::string_view key, float value) {
   set(key, value);
 }
 
+// The JSON writer throws on invalid UTF-8; refusing such text when it is stored keeps one bad
+// value from making every later save fail.
 void StoredSettings::setString(std::string_view key, std::string_view value) {
   if (!isValidUtf8(value)) {
     log::error("stored settings: refused the value for \"" + std::string(key) +
