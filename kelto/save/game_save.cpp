@@ -9,11 +9,12 @@ std::optional<std::string>& todayOverride() {
   return date;
 }
 
-// A dictionary keyed by each entry's `keyField`; nothing when two entries share a key.
+// A dictionary keyed by each entry's key field; nothing when two entries share a key.
 template <typename Entry>
-std::optional<KeyedEntries<Entry>> keyedBy(const std::vector<Entry>& list,
-                                           std::string Entry::*keyField, const char* listName,
+std::optional<KeyedEntries<Entry>> keyedBy(const std::vector<Entry>& list, const char* listName,
                                            std::string* error) {
+  constexpr std::string Entry::*keyField = entryKeyOf<Entry>();
+  static_assert(keyField != nullptr, "an entry of a keyed list declares its key field");
   KeyedEntries<Entry> dictionary;
   for (const Entry& entry : list) {
     if (!dictionary.add(entry.*keyField, entry)) {
@@ -31,13 +32,6 @@ std::vector<Entry> valuesOf(const KeyedEntries<Entry>& dictionary) {
   return std::vector<Entry>(dictionary.begin(), dictionary.end());
 }
 }  // namespace
-
-UserPref::UserPref(std::string prefKey, float prefValue)
-    : key(std::move(prefKey)), value(prefValue) {}
-
-ItemSave::ItemSave(std::string itemId) : id(std::move(itemId)) {}
-
-AchievementSave::AchievementSave(std::string achievementId) : id(std::move(achievementId)) {}
 
 std::string PlayerLog::today() {
   if (todayOverride()) return *todayOverride();
@@ -101,11 +95,11 @@ void GameSave::LevelDataSerialize() {
 
 bool GameSave::LevelDataDeserialize(std::string* error) {
   // All three are built before any is replaced, so a duplicate leaves the record as it was.
-  auto newPrefs = keyedBy(prefs, &UserPref::key, "prefs", error);
+  auto newPrefs = keyedBy(prefs, "prefs", error);
   if (!newPrefs) return false;
-  auto newItems = keyedBy(items, &ItemSave::id, "items", error);
+  auto newItems = keyedBy(items, "items", error);
   if (!newItems) return false;
-  auto newAchievements = keyedBy(achievements, &AchievementSave::id, "achievements", error);
+  auto newAchievements = keyedBy(achievements, "achievements", error);
   if (!newAchievements) return false;
   prefDictionary = std::move(*newPrefs);
   itemDictionary = std::move(*newItems);

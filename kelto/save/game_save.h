@@ -2,45 +2,60 @@
 // The save record: player id, no-ads flag, daily log, named values, shop item states and
 // achievement counters. In memory the three entry lists are dictionaries keyed by name; the
 // lists `prefs`, `items` and `achievements` are filled only around serialization.
+//
+// Every record here is plain data whose static fields() is the one declaration of its JSON form
+// (see record_fields.h); a member missing from it fails the build.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "kelto/save/keyed_entries.h"
+#include "kelto/save/record_fields.h"
 
 namespace KeltoKit::GameSave {
 
-// A named 32-bit float: level results, level-unlock progress and currency balances.
+// A named 32-bit float: level results, level-unlock progress and currency balances. Made as
+// UserPref(key, value).
 struct UserPref {
-  UserPref() = default;
-  UserPref(std::string prefKey, float prefValue);
-
   std::string key;
   float value = 0.0f;
+
+  static constexpr auto fields() {
+    return std::tuple{keyField("key", &UserPref::key), field("value", &UserPref::value)};
+  }
 };
 
-// The state of one shop item.
+// The state of one shop item. Made as ItemSave(id), with the defaults below.
 struct ItemSave {
-  ItemSave() = default;
-  explicit ItemSave(std::string itemId);
-
   std::string id;
   bool active = false;  // the item is the one in use
   int32_t level = 1;    // upgrade level
   bool unlocked = false;
   bool notable = true;  // the item still shows its "new" badge
+
+  static constexpr auto fields() {
+    return std::tuple{keyField("id", &ItemSave::id), field("active", &ItemSave::active),
+                      field("level", &ItemSave::level), field("unlocked", &ItemSave::unlocked),
+                      field("notable", &ItemSave::notable)};
+  }
 };
 
+// Made as AchievementSave(id), with the counters at 0.
 struct AchievementSave {
-  AchievementSave() = default;
-  explicit AchievementSave(std::string achievementId);
-
   std::string id;
   int32_t progress = 0;
   int32_t unlocks = 0;
   int32_t claims = 0;
+
+  static constexpr auto fields() {
+    return std::tuple{keyField("id", &AchievementSave::id),
+                      field("progress", &AchievementSave::progress),
+                      field("unlocks", &AchievementSave::unlocks),
+                      field("claims", &AchievementSave::claims)};
+  }
 };
 
 // One ultra reward won from the daily reward or the spin wheel.
@@ -49,6 +64,14 @@ struct UltraRewardClaimHistory {
   std::string shopCategoryName;
   std::string shopItemId;
   int32_t customizeItemIndex = -1;
+
+  static constexpr auto fields() {
+    using History = UltraRewardClaimHistory;
+    return std::tuple{field("isShopItem", &History::isShopItem),
+                      field("shopCategoryName", &History::shopCategoryName),
+                      field("shopItemId", &History::shopItemId),
+                      field("customizeItemIndex", &History::customizeItemIndex)};
+  }
 };
 
 // Launches and daily reward claims. Days are compared as date texts only, never parsed.
@@ -73,10 +96,19 @@ struct PlayerLog {
   void Claim();
   void ClaimUltraRewardFromShop(std::string category, std::string index);
   void ClaimUltraRewardFromCustomize(int32_t index);
+
+  static constexpr auto fields() {
+    return std::tuple{field("logDate", &PlayerLog::logDate),
+                      field("logTimes", &PlayerLog::logTimes),
+                      field("claimDate", &PlayerLog::claimDate),
+                      field("claimTimes", &PlayerLog::claimTimes),
+                      field("ultraRewardClaimHistories", &PlayerLog::ultraRewardClaimHistories)};
+  }
 };
 
-class GameSave {
- public:
+// Callers go through the properties and the Get functions; the members are public only because
+// an aggregate's members can be counted against its declaration.
+struct GameSave {
   // The entry of `key`, created with `value` when missing. Entries are live: callers change
   // `value` in place, and the reference stays valid while more entries are added.
   UserPref& GetUserPref(const std::string& key, float value);
@@ -103,6 +135,9 @@ class GameSave {
   // Rebuilds each dictionary from its list and clears the list; see OnAfterDeserialize.
   bool LevelDataDeserialize(std::string* error = nullptr);
 
+  std::string _playerId;
+  bool _noAds = false;
+  PlayerLog _playerLog;
   std::vector<UserPref> prefs;
   KeyedEntries<UserPref> prefDictionary;
   std::vector<ItemSave> items;
@@ -110,10 +145,17 @@ class GameSave {
   std::vector<AchievementSave> achievements;
   KeyedEntries<AchievementSave> achievementDictionary;
 
- private:
-  std::string _playerId;
-  bool _noAds = false;
-  PlayerLog _playerLog;
+  static constexpr auto fields() {
+    return std::tuple{field("_playerId", &GameSave::_playerId),
+                      field("_noAds", &GameSave::_noAds),
+                      field("_playerLog", &GameSave::_playerLog),
+                      field("prefs", &GameSave::prefs),
+                      unwritten(&GameSave::prefDictionary),
+                      field("items", &GameSave::items),
+                      unwritten(&GameSave::itemDictionary),
+                      field("achievements", &GameSave::achievements),
+                      unwritten(&GameSave::achievementDictionary)};
+  }
 };
 
 }  // namespace KeltoKit::GameSave

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "kelto/save/nlohmann_json_reader.h"
 #include "kelto/save/plain_json_reader.h"
 #include "kelto/save/record_builder.h"
+#include "kelto/save/record_fields.h"
 
 // Saving and loading both derive a key, which is slow by design; the JSON around it must stay
 // cheap next to that. So the text is written straight into one string, and read by a small
@@ -26,75 +28,72 @@ using json::readPlainJson;
 using json::readWithNlohmann;
 using json::RecordBuilder;
 
-// JSON has no NaN or infinity; writing one would make the whole save unreadable.
-float finiteValue(const UserPref& pref) {
-  if (std::isfinite(pref.value)) return pref.value;
-  engine::log::warning("Save value \"" + pref.key + "\" is not a finite number; saved as 0");
-  return 0.0f;
+// Where a value sits in the record, for the message about one that cannot be written.
+struct Place {
+  const Place* outer = nullptr;           // nullptr for the record itself
+  std::string_view field;                 // the key of a field; empty for an entry of a list
+  size_t index = 0;                       // of an entry
+  const std::string* entryKey = nullptr;  // of an entry whose record declares a key field
+};
+
+// Such as `prefs["coins"].value` or `_playerLog.ultraRewardClaimHistories[2].shopItemId`.
+std::string pathOf(const Place& place) {
+  if (!place.outer) return "";
+  std::string path = pathOf(*place.outer);
+  if (!place.field.empty()) {
+    if (!path.empty()) path += '.';
+    path += place.field;
+  } else if (place.entryKey) {
+    path += "[\"" + *place.entryKey + "\"]";
+  } else {
+    path += "[" + std::to_string(place.index) + "]";
+  }
+  return path;
 }
 
-void write(JsonWriter& writer, const UltraRewardClaimHistory& history) {
-  writer.beginObject();
-  writer.field("isShopItem", history.isShopItem);
-  writer.field("shopCategoryName", history.shopCategoryName);
-  writer.field("shopItemId", history.shopItemId);
-  writer.field("customizeItemIndex", history.customizeItemIndex);
-  writer.endObject();
+template <SaveRecord Record>
+void writeValue(JsonWriter& writer, const Record& record, const Place& place);
+template <SaveRecord Entry>
+void writeValue(JsonWriter& writer, const std::vector<Entry>& entries, const Place& place);
+
+void writeValue(JsonWriter& writer, const std::string& text, const Place&) { writer.value(text); }
+void writeValue(JsonWriter& writer, bool flag, const Place&) { writer.value(flag); }
+void writeValue(JsonWriter& writer, int32_t number, const Place&) { writer.value(number); }
+
+void writeValue(JsonWriter& writer, float number, const Place& place) {
+  // JSON has no NaN or infinity; writing one would make the whole save unreadable.
+  if (std::isfinite(number)) return writer.value(number);
+  engine::log::warning("Save value " + pathOf(place) + " is not a finite number; saved as 0");
+  writer.value(0.0f);
 }
 
-void write(JsonWriter& writer, const UserPref& pref) {
-  writer.beginObject();
-  writer.field("key", pref.key);
-  writer.field("value", finiteValue(pref));
-  writer.endObject();
-}
-
-void write(JsonWriter& writer, const ItemSave& item) {
-  writer.beginObject();
-  writer.field("id", item.id);
-  writer.field("active", item.active);
-  writer.field("level", item.level);
-  writer.field("unlocked", item.unlocked);
-  writer.field("notable", item.notable);
-  writer.endObject();
-}
-
-void write(JsonWriter& writer, const AchievementSave& achievement) {
-  writer.beginObject();
-  writer.field("id", achievement.id);
-  writer.field("progress", achievement.progress);
-  writer.field("unlocks", achievement.unlocks);
-  writer.field("claims", achievement.claims);
-  writer.endObject();
-}
-
-template <typename Entry>
-void writeArray(JsonWriter& writer, std::string_view name, const std::vector<Entry>& entries) {
-  writer.key(name);
+template <SaveRecord Entry>
+void writeValue(JsonWriter& writer, const std::vector<Entry>& entries, const Place& place) {
+  constexpr std::string Entry::*key = entryKeyOf<Entry>();
   writer.beginArray();
-  for (const Entry& entry : entries) write(writer, entry);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Place entry{&place, {}, i};
+    if constexpr (key != nullptr) entry.entryKey = &(entries[i].*key);
+    writeValue(writer, entries[i], entry);
+  }
   writer.endArray();
 }
 
-void write(JsonWriter& writer, const PlayerLog& log) {
-  writer.beginObject();
-  writer.field("logDate", log.logDate);
-  writer.field("logTimes", log.logTimes);
-  writer.field("claimDate", log.claimDate);
-  writer.field("claimTimes", log.claimTimes);
-  writeArray(writer, "ultraRewardClaimHistories", log.ultraRewardClaimHistories);
-  writer.endObject();
+template <typename Record, typename Member>
+void writeField(JsonWriter& writer, const Record& record, const Field<Record, Member>& declared,
+                const Place& place) {
+  writer.key(declared.key);
+  writeValue(writer, record.*declared.member, Place{&place, declared.key});
 }
 
-void write(JsonWriter& writer, const GameSave& save) {
+template <typename Record, typename Member>
+void writeField(JsonWriter&, const Record&, const Unwritten<Record, Member>&, const Place&) {}
+
+template <SaveRecord Record>
+void writeValue(JsonWriter& writer, const Record& record, const Place& place) {
   writer.beginObject();
-  writer.field("_playerId", save.playerId());
-  writer.field("_noAds", save.noAds());
-  writer.key("_playerLog");
-  write(writer, save.playerLog());
-  writeArray(writer, "prefs", save.prefs);
-  writeArray(writer, "items", save.items);
-  writeArray(writer, "achievements", save.achievements);
+  std::apply([&](const auto&... declared) { (writeField(writer, record, declared, place), ...); },
+             declaredFields<Record>());
   writer.endObject();
 }
 
@@ -120,7 +119,7 @@ bool readInto(std::string_view json, GameSave& save, std::string& error) {
 std::string toJson(GameSave& save) {
   save.OnBeforeSerialize();
   JsonWriter writer(expectedSize(save));
-  write(writer, save);
+  writeValue(writer, save, Place{});
   save.prefs.clear();
   save.items.clear();
   save.achievements.clear();

@@ -48,12 +48,6 @@ class JsonWriter {
     });
   }
 
-  template <typename Scalar>
-  void field(std::string_view name, const Scalar& fieldValue) {
-    key(name);
-    value(fieldValue);
-  }
-
   std::string take() { return std::move(text_); }
 
  private:

@@ -1,7 +1,8 @@
 #pragma once
 // Filling a save record from the parse events of its JSON text. It is the one place that knows
-// what a valid save looks like; both readers feed it, so a text fills the record and fails with
-// the same reason whichever reader parsed it.
+// what a valid save looks like, and it learns the record's shape from the records' declared
+// fields alone; both readers feed it, so a text fills the record and fails with the same reason
+// whichever reader parsed it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,12 @@
 
 #include "kelto/save/game_save.h"
 #include "kelto/save/json_value.h"
-#include "kelto/save/record_fields.h"
 
 namespace KeltoKit::GameSave::json {
+
+// How the builder fills one record type: its written fields, made from its declaration.
+struct RecordLayout;
+struct FieldSlot;
 
 // Fills a fresh record from the events of one JSON text, in the text's order, and remembers what
 // is wrong with it, so that it fails as reading field by field did: a key repeated in any object
@@ -28,19 +32,21 @@ class RecordBuilder {
   void value(const Value& value);
   void end() { frames_.pop_back(); }  // of the innermost object or array
 
-  // Hands over the top-level fields; false with the reason when the text was wrong.
+  // False with the reason when the text was wrong.
   bool finish(std::string& error);
 
  private:
   // An open object or array.
   struct Frame {
     enum class Kind : uint8_t {
-      Record,   // an object of `shape`
-      List,     // an array of `shape` entries
+      Record,   // an object that fills `target`, laid out as `layout`
+      List,     // an array that fills the list `target` of the field `list`
       Skipped,  // content that is not read, but whose keys must still not repeat
     };
     Kind kind = Kind::Skipped;
-    Shape shape = Shape::Save;
+    const RecordLayout* layout = nullptr;
+    const FieldSlot* list = nullptr;
+    void* target = nullptr;
     int field = -1;           // Record: the field the last key named; -1 for an unknown key
     uint32_t seenFields = 0;  // Record: a bit per field, to catch a repeated key cheaply
     size_t entries = 0;       // List: the entries begun so far
@@ -52,18 +58,13 @@ class RecordBuilder {
     std::string message;
   };
 
-  template <typename Visit>
-  decltype(auto) withRecord(Shape shape, Visit visit);
-  int fieldIndex(Shape shape, std::string_view key);
-  void intoField(Shape shape, int field, const Value& value);
+  void intoField(const Frame& record, const Value& value);
   void intoList(Frame& list, const Value& value);
-  void addEntry(Shape shape);
-  void open(Frame::Kind kind, Shape shape);
+  void openRecord(const RecordLayout& layout, void* record);
   void skip(const Value& value);
   void noteProblem(std::string_view problem);
 
   GameSave& save_;
-  TopLevel top_;
   std::vector<Frame> frames_;
   std::optional<std::string> repeatedKey_;
   bool notAnObject_ = false;

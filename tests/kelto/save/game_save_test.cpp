@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -12,6 +13,57 @@ using KeltoKit::GameSave::GameSave;
 using KeltoKit::GameSave::ItemSave;
 using KeltoKit::GameSave::PlayerLog;
 using KeltoKit::GameSave::UserPref;
+using KeltoKit::GameSave::declaresEveryMember;
+using KeltoKit::GameSave::field;
+using KeltoKit::GameSave::unwritten;
+
+// Records whose declarations are right or wrong, for the check that keeps them in step.
+struct Declared {
+  int32_t count = 0;
+  std::string name;
+  static constexpr auto fields() {
+    return std::tuple{field("count", &Declared::count), field("name", &Declared::name)};
+  }
+};
+struct MemberLeftOut {
+  int32_t count = 0;
+  std::string name;
+  static constexpr auto fields() { return std::tuple{field("count", &MemberLeftOut::count)}; }
+};
+struct MemberTwice {
+  int32_t count = 0;
+  int32_t other = 0;
+  static constexpr auto fields() {
+    return std::tuple{field("count", &MemberTwice::count), field("other", &MemberTwice::count)};
+  }
+};
+struct KeptInMemoryOnly {
+  std::string name;
+  std::vector<int32_t> cache;
+  static constexpr auto fields() {
+    return std::tuple{field("name", &KeptInMemoryOnly::name), unwritten(&KeptInMemoryOnly::cache)};
+  }
+};
+// Braces could fill the nested record's members from the outer list; they must not be counted.
+struct NestedThenMore {
+  Declared nested;
+  bool flag = false;
+  static constexpr auto fields() {
+    return std::tuple{field("nested", &NestedThenMore::nested), field("flag", &NestedThenMore::flag)};
+  }
+};
+struct NestedThenMoreLeftOut {
+  Declared nested;
+  bool flag = false;
+  static constexpr auto fields() {
+    return std::tuple{field("nested", &NestedThenMoreLeftOut::nested)};
+  }
+};
+struct WithConstructor {
+  explicit WithConstructor(int32_t start) : count(start) {}
+  int32_t count;
+  static constexpr auto fields() { return std::tuple{field("count", &WithConstructor::count)}; }
+};
 
 // Each test starts on a known day and leaves the real clock in place afterwards.
 class PlayerLogTest : public ::testing::Test {
@@ -20,6 +72,16 @@ class PlayerLogTest : public ::testing::Test {
   void TearDown() override { PlayerLog::setTodayOverride(std::nullopt); }
   PlayerLog log;
 };
+
+TEST(GameSave, ADeclarationMustListEachMemberOnce) {
+  EXPECT_TRUE(declaresEveryMember<Declared>());
+  EXPECT_TRUE(declaresEveryMember<KeptInMemoryOnly>());
+  EXPECT_TRUE(declaresEveryMember<NestedThenMore>());
+  EXPECT_FALSE(declaresEveryMember<MemberLeftOut>());
+  EXPECT_FALSE(declaresEveryMember<MemberTwice>());
+  EXPECT_FALSE(declaresEveryMember<NestedThenMoreLeftOut>());
+  EXPECT_FALSE(declaresEveryMember<WithConstructor>()) << "members can only be counted in aggregates";
+}
 
 TEST(GameSave, GetUserPrefReturnsTheSameLiveEntryAndIgnoresALaterDefault) {
   GameSave save;
