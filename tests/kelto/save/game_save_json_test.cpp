@@ -84,6 +84,23 @@ TEST(GameSaveJson, FloatsReadBackBitExactly) {
   }
 }
 
+TEST(GameSaveJson, APlayerIdOfControlCharactersIsEscapedAndReadBack) {
+  std::string id;
+  for (char byte = 0; byte < 0x20; ++byte) id += byte;
+  GameSave save;
+  save.setPlayerId(id);
+  const std::string json = toJson(save);
+  const std::string escaped =
+      R"("_playerId":"\u0000\u0001\u0002\u0003\u0004\u0005\u0006\u0007\b\t\n\u000b\f\r\u000e)"
+      R"(\u000f\u0010\u0011\u0012\u0013\u0014\u0015\u0016\u0017\u0018\u0019\u001a\u001b\u001c)"
+      R"(\u001d\u001e\u001f",)";
+  EXPECT_NE(json.find(escaped), std::string::npos) << json;
+  GameSave read;
+  std::string error;
+  ASSERT_TRUE(fromJson(json, read, &error)) << error;
+  EXPECT_EQ(read.playerId(), id);
+}
+
 TEST(GameSaveJson, NonFiniteValueIsWrittenAsZeroWithAWarning) {
   GameSave save;
   save.GetUserPref("broken", std::nanf(""));
