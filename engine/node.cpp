@@ -1,6 +1,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/component.h"
 #include "engine/guarded_call.h"
@@ -85,6 +86,17 @@ std::unique_ptr<Node> Node::detachFromParent() {
   return self;
 }
 
+namespace {
+// Under a parent scaled to 0 on some axis every world position maps to one point, so no local
+// values give back the child's world pose (solving for them divides by 0).
+bool holdsAWorldPose(const Node& parent) {
+  glm::vec3 scale = parent.transform().lossyScale();
+  for (int axis = 0; axis < 3; ++axis)
+    if (scale[axis] == 0 || !std::isfinite(scale[axis])) return false;
+  return true;
+}
+}  // namespace
+
 void Node::setParent(Node* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->isDescendantOf(*this))) {
@@ -94,6 +106,11 @@ void Node::setParent(Node* parent, bool keepWorldPose) {
   if (!world_ || (parent && parent->world_ != world_)) {
     log::error("cannot move \"" + path() + "\": both nodes must live in the same world");
     return;
+  }
+  if (keepWorldPose && parent && !holdsAWorldPose(*parent)) {
+    log::error("\"" + path() + "\" moved under \"" + parent->path() +
+               "\", whose scale has a 0: its world pose cannot be kept, its local values stay");
+    keepWorldPose = false;
   }
   glm::vec3 position = transform_.position();
   glm::quat rotation = transform_.rotation();

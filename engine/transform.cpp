@@ -3,9 +3,21 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/log.h"
 #include "engine/node.h"
 
 namespace engine {
+
+namespace {
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::quat& q) { return std::isfinite(q.w) && finite(glm::vec3(q.x, q.y, q.z)); }
+}  // namespace
+
+// A NaN or infinity here would spread to every child, the renderer and the physics world.
+void Transform::refuse(const char* setter) const {
+  log::error(owner_.path() + ": " + setter +
+             " refused a NaN or infinite value (or one a parent scaled to 0 cannot hold); the old value stays");
+}
 
 const Transform* Transform::parentTransform() const {
   Node* parent = owner_.parent();
@@ -29,7 +41,20 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
   const Transform* parent = parentTransform();
-  localPosition = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
+  glm::vec3 local = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
+  if (!finite(worldPosition) || !finite(local)) {
+    refuse("setPosition");
+    return;
+  }
+  localPosition = local;
+}
+
+void Transform::translate(const glm::vec3& worldOffset) {
+  if (!finite(worldOffset)) {
+    refuse("translate");
+    return;
+  }
+  setPosition(position() + worldOffset);
 }
 
 glm::quat Transform::rotation() const {
@@ -39,13 +64,41 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& worldRotation) {
   const Transform* parent = parentTransform();
-  localRotation = parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation;
+  glm::quat local = parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation;
+  if (!finite(worldRotation) || !finite(local)) {
+    refuse("setRotation");
+    return;
+  }
+  localRotation = local;
+}
+
+void Transform::rotate(const glm::vec3& degrees) {
+  if (!finite(degrees)) {
+    refuse("rotate");
+    return;
+  }
+  localRotation = localRotation * eulerToQuat(degrees);
 }
 
 glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation = eulerToQuat(degrees); }
+
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  if (!finite(degrees)) {
+    refuse("setLocalEulerAngles");
+    return;
+  }
+  localRotation = eulerToQuat(degrees);
+}
+
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+  if (!finite(degrees)) {
+    refuse("setEulerAngles");
+    return;
+  }
+  setRotation(eulerToQuat(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* parent = parentTransform();

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a node, local to its parent. World values are derived from
 // the parent chain on demand, so they are always current and never cached stale.
+// The setters refuse NaN and infinity (and a world value that a parent scaled to 0 cannot
+// express) with one error line, keeping the old value; the local fields are plain data.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -37,9 +39,9 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-  void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
+  void translate(const glm::vec3& worldOffset);
   // Rotates by euler degrees about the node's own axes.
-  void rotate(const glm::vec3& degrees) { localRotation = localRotation * eulerToQuat(degrees); }
+  void rotate(const glm::vec3& degrees);
 
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -50,6 +52,7 @@ class Transform {
 
  private:
   const Transform* parentTransform() const;
+  void refuse(const char* setter) const;
   Node& owner_;
 };
 

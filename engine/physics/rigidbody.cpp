@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_scene.h"
@@ -15,6 +17,8 @@ PhysicsObject* recordOf(const Rigidbody& body) {
   PhysicsSystem* system = PhysicsSystem::current();
   return system ? system->scene().record(body) : nullptr;
 }
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -44,6 +48,13 @@ void Rigidbody::OnDisable() {
   if (PhysicsSystem* system = PhysicsSystem::current()) system->scene().removed(*this);
 }
 
+// One NaN or infinity in a body spreads through the solver to everything it touches.
+bool Rigidbody::usable(const glm::vec3& value, const char* operation) const {
+  if (finite(value)) return true;
+  log::error(describe() + "." + operation + ": refused a NaN or infinite value; the body is unchanged");
+  return false;
+}
+
 btRigidBody* Rigidbody::simulated(const char* operation) const {
   PhysicsObject* record = recordOf(*this);
   if (!record && operation)
@@ -57,6 +68,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(const glm::vec3& value) {
+  if (!usable(value, "setVelocity")) return;
   if (btRigidBody* body = simulated("setVelocity")) body->setLinearVelocity(toBullet(value) * body->getLinearFactor());
 }
 
@@ -66,11 +78,13 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& value) {
+  if (!usable(value, "setAngularVelocity")) return;
   if (btRigidBody* body = simulated("setAngularVelocity"))
     body->setAngularVelocity(toBullet(value) * body->getAngularFactor());
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+  if (!usable(force, "AddForce")) return;
   btRigidBody* body = simulated("AddForce");
   if (!body || isKinematic || body->getInvMass() == 0) return;
   // Bullet scales each of these by the linear factor, so frozen axes stay still.
@@ -84,6 +98,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
+  if (!usable(position, "MovePosition")) return;
   PhysicsObject* record = recordOf(*this);
   if (!record) {
     log::error(describe() + ".MovePosition: the body is not simulated (disabled, or no PhysicsSystem runs); ignored");

@@ -46,6 +46,7 @@ class Rigidbody final : public Component {
   bool isKinematic = false;   // moved by its node's transform (animation or code), not by forces
   RigidbodyConstraints constraints;
 
+  // The setters, AddForce and MovePosition refuse NaN and infinity with an error line.
   // Linear velocity, m/s; zero while the body is not simulated (disabled, or no PhysicsSystem).
   glm::vec3 velocity() const;
   // Frozen axes stay at zero. A kinematic body's velocity comes from how its node moves.
@@ -68,6 +69,8 @@ class Rigidbody final : public Component {
 
   // The simulated body; nullptr (with an error line naming `operation`, if given) when none.
   btRigidBody* simulated(const char* operation) const;
+  // False, with an error line naming `operation`, for a NaN or infinite component.
+  bool usable(const glm::vec3& value, const char* operation) const;
 
   PhysicsHandle body_;
 };

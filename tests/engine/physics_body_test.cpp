@@ -1,6 +1,9 @@
 // Rigid bodies: gravity and landing, drag, friction, constraints, forces, kinematic motion, moves by code,
 // bodies made of colliders on child nodes, and bad settings.
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 
 #include "tests/engine/physics_test_support.h"
 
@@ -146,6 +149,48 @@ TEST_F(PhysicsTest, AddForceModesChangeVelocityAsDocumented) {
     EXPECT_NEAR(ball->velocity().x, c.velocityAfterOneStep, 1e-5f) << static_cast<int>(c.mode);
     steps(1);  // a force lasts one step only
     EXPECT_NEAR(ball->velocity().x, c.velocityAfterOneStep, 1e-5f) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(PhysicsTest, NaNAndInfinityAreRefusedAndTheBodyMovesOnAsItsTwin) {
+  struct Case {
+    const char* operation;
+    std::function<void(Rigidbody&, float bad)> call;  // passes `bad` in one component
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float bads[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+  const Case cases[] = {
+      {"setVelocity", [](Rigidbody& b, float bad) { b.setVelocity({bad, 0, 0}); }},
+      {"setAngularVelocity", [](Rigidbody& b, float bad) { b.setAngularVelocity({0, bad, 0}); }},
+      {"AddForce", [](Rigidbody& b, float bad) { b.AddForce({0, 0, bad}, ForceMode::Impulse); }},
+      {"MovePosition", [](Rigidbody& b, float bad) { b.MovePosition({bad, 1, 0}); }},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    for (float bad : bads) {
+      SCOPED_TRACE(std::string(c.operation) + " with " + std::to_string(bad));
+      z += 10;
+      Rigidbody* pair[] = {body("Ball", {0, 0, z}), body("Twin", {5, 0, z})};
+      for (Rigidbody* b : pair) {
+        b->useGravity = false;
+        b->angularDrag = 0;
+        b->setVelocity({1, 2, 3});
+        b->setAngularVelocity({0, 1, 0});
+      }
+      Rigidbody& ball = *pair[0];
+      Rigidbody& twin = *pair[1];
+      LogCapture capture;
+      c.call(ball, bad);
+      EXPECT_EQ(capture.count(LogLevel::Error), 1);
+      EXPECT_EQ(capture.count(LogLevel::Error, std::string("Ball.Rigidbody.") + c.operation + ": refused"), 1);
+      steps(2);
+      EXPECT_EQ(ball.velocity(), twin.velocity());
+      EXPECT_EQ(ball.angularVelocity(), twin.angularVelocity());
+      glm::vec3 moved = ball.transform().position() - glm::vec3(0, 0, z);
+      glm::vec3 twinMoved = twin.transform().position() - glm::vec3(5, 0, z);
+      EXPECT_NEAR(glm::distance(moved, twinMoved), 0, 1e-5f);
+      EXPECT_NEAR(glm::distance(twinMoved, glm::vec3(1, 2, 3) * 2.0f * kStep), 0, 1e-5f);
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 // World pose through parents, re-parenting, euler angles.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -118,6 +121,68 @@ TEST_F(TransformTest, SetParentRunsTheLifecycleOfTheNewPlace) {
   child->setParent(hidden);
   child->setParent(parent);
   EXPECT_EQ(callLog(), (Log{"Child.OnDisable", "Child.OnEnable"}));
+}
+
+// The local values, compared exactly: a refused setter must not touch them at all.
+struct Pose {
+  glm::vec3 position;
+  glm::quat rotation;
+  glm::vec3 scale;
+  bool operator==(const Pose&) const = default;
+};
+
+Pose poseOf(const Transform& t) { return {t.localPosition, t.localRotation, t.localScale}; }
+
+struct BadSetterCase {
+  const char* setter;
+  std::function<void(Transform&, float bad)> call;  // passes `bad` in one component
+};
+
+TEST_F(TransformTest, EverySetterRefusesNaNAndInfinityAndKeepsTheOldValue) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float bads[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+  const BadSetterCase cases[] = {
+      {"setPosition", [](Transform& t, float bad) { t.setPosition({1, bad, 0}); }},
+      {"setRotation", [](Transform& t, float bad) { t.setRotation(glm::quat(1, 0, bad, 0)); }},
+      {"setLocalEulerAngles", [](Transform& t, float bad) { t.setLocalEulerAngles({bad, 0, 0}); }},
+      {"setEulerAngles", [](Transform& t, float bad) { t.setEulerAngles({0, 0, bad}); }},
+      {"translate", [](Transform& t, float bad) { t.translate({0, 0, bad}); }},
+      {"rotate", [](Transform& t, float bad) { t.rotate({0, bad, 0}); }},
+  };
+  child->transform().setLocalEulerAngles({10, 20, 30});
+  const Pose before = poseOf(child->transform());
+  for (const BadSetterCase& c : cases) {
+    for (float bad : bads) {
+      SCOPED_TRACE(std::string(c.setter) + " with " + std::to_string(bad));
+      LogCapture capture;
+      c.call(child->transform(), bad);
+      EXPECT_TRUE(poseOf(child->transform()) == before);
+      EXPECT_EQ(capture.count(LogLevel::Error), 1);
+      EXPECT_EQ(capture.count(LogLevel::Error, std::string("Parent/Child: ") + c.setter + " refused"), 1);
+    }
+  }
+}
+
+TEST_F(TransformTest, WorldValuesUnderAParentScaledToZeroAreRefused) {
+  parent->transform().localScale = {2, 0, 2};
+  const Pose before = poseOf(child->transform());
+  LogCapture capture;
+  child->transform().setPosition({1, 2, 3});
+  EXPECT_TRUE(poseOf(child->transform()) == before);
+  EXPECT_EQ(capture.count(LogLevel::Error, "Parent/Child: setPosition refused"), 1);
+}
+
+TEST_F(TransformTest, MovingUnderAParentScaledToZeroKeepsTheLocalValuesWithOneLine) {
+  Node* flat = world.createNode("Flat");
+  flat->transform().localScale = {1, 1, 0};
+  child->transform().localScale = {3, 3, 3};
+  const Pose before = poseOf(child->transform());
+  LogCapture capture;
+  child->setParent(flat);
+  EXPECT_EQ(child->parent(), flat);
+  EXPECT_TRUE(poseOf(child->transform()) == before);
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_EQ(capture.count(LogLevel::Error, "\"Parent/Child\" moved under \"Flat\", whose scale has a 0"), 1);
 }
 
 TEST(EulerAngles, AreAppliedZThenXThenY) {
