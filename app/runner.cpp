@@ -1,6 +1,8 @@
 #include "app/runner.h"
 
 #include "app/desktop_host.h"
+#include "app/quit_signals.h"
+#include "app/run_faults.h"
 #include "app/script_player.h"
 #include "engine/host.h"
 
@@ -17,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/offscreen_gl_context.h"
 #include "engine/platform/sdl_window.h"
@@ -37,6 +40,7 @@ namespace {
 
 constexpr const char* kAppName = "keltokit";
 constexpr const char* kBootScene = "Boot";
+constexpr const char* kDataLockFileName = "keltokit.lock";
 
 std::filesystem::path assetsFolder(const Options& options) {
   if (!options.assetsDir.empty()) return options.assetsDir;
@@ -99,19 +103,39 @@ bool openGraphics(const Options& options, Graphics& graphics) {
   return graphics.renderer != nullptr;
 }
 
-// Steps frames, numbered on from `frame`, until the frame budget is spent, the game quits or the
+// What the frame loops look at, besides the frames they step.
+struct FrameLoop {
+  const Options& options;
+  engine::World& world;
+  Graphics& graphics;
+  RunFaults& faults;
+};
+
+// Headless there is nobody to read a fault's message, so it ends the run, unless a picture is
+// asked for (which then shows the message).
+bool faultEndsRun(const Options& options) { return options.headless && options.screenshot.empty(); }
+
+// Between frames: whether a fault ends the run, the game quit or a quit signal came.
+bool runIsOver(FrameLoop& loop) {
+  const bool faultEnds = loop.faults.look(loop.world) && faultEndsRun(loop.options);
+  return faultEnds || loop.world.quitRequested() || quitSignalled();
+}
+
+// Steps frames, numbered on from `frame`, until the frame budget is spent, the run is over or the
 // window closes; with --screenshot, until that frame is written. The window runs on wall-clock
 // time, headless on --dt per frame. Returns the exit status.
-int stepFrames(const Options& options, engine::World& world, Graphics& graphics, long long frame = 0) {
+int stepFrames(FrameLoop& loop, long long frame = 0) {
+  const Options& options = loop.options;
+  Graphics& graphics = loop.graphics;
   engine::FrameClock clock(options.fps);
   const bool screenshot = !options.screenshot.empty();
-  for (; !world.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+  for (; !runIsOver(loop) && (!options.frames || frame < *options.frames); ++frame) {
     if (graphics.window) {
       engine::WindowEvents events = graphics.window->pumpEvents(engine::Input::shared());
       if (events.quit) break;
-      if (events.paused) world.setApplicationPaused(*events.paused);
+      if (events.paused) loop.world.setApplicationPaused(*events.paused);
     }
-    world.step(graphics.window ? clock.nextFrame() : static_cast<float>(options.dt));
+    loop.world.step(graphics.window ? clock.nextFrame() : static_cast<float>(options.dt));
     if (screenshot && frame == options.atFrame) return graphics.renderer->capture(options.screenshot) ? 0 : 1;
     if (graphics.window) {
       graphics.window->swapBuffers();
@@ -127,20 +151,22 @@ int stepFrames(const Options& options, engine::World& world, Graphics& graphics,
 // Plays the script; with --screenshot the run's frames are counted from the script's first, the
 // run ends at that frame, and a script that ends sooner is followed by plain frames up to it.
 // Returns the exit status.
-int playThenShoot(const Options& options, const Script& script, engine::World& world, Graphics& graphics,
-                  std::ostream& out) {
+int playThenShoot(FrameLoop& loop, const Script& script, std::ostream& out) {
+  const Options& options = loop.options;
   const bool screenshot = !options.screenshot.empty();
   long long frame = 0;
   std::optional<int> shotStatus;
+  bool over = false;
   AfterFrame afterFrame = [&] {
-    if (screenshot && frame == options.atFrame) shotStatus = graphics.renderer->capture(options.screenshot) ? 0 : 1;
+    if (screenshot && frame == options.atFrame) shotStatus = loop.graphics.renderer->capture(options.screenshot) ? 0 : 1;
     ++frame;
-    return shotStatus.has_value();
+    over = runIsOver(loop);
+    return over || shotStatus.has_value();
   };
-  int status = playScript(script, world, static_cast<float>(options.dt), out, std::cerr, afterFrame);
+  int status = playScript(script, loop.world, static_cast<float>(options.dt), out, std::cerr, afterFrame);
   if (shotStatus) return *shotStatus;
-  if (status != 0 || !screenshot) return status;
-  return stepFrames(options, world, graphics, frame);
+  if (over || status != 0 || !screenshot) return status;
+  return stepFrames(loop, frame);
 }
 
 // Silence when headless or muted; else the sound device, or silence with one warning without one.
@@ -167,7 +193,15 @@ int run(const Options& options, std::ostream& out) {
       return 2;
     }
   }
+  installQuitSignals();
   setUpDevice(options);
+  std::string lockError;
+  std::unique_ptr<engine::FolderLock> dataLock =
+      engine::FolderLock::acquire(engine::persistentDataPath(), kDataLockFileName, lockError);
+  if (!dataLock) {
+    engine::log::error("cannot use the data folder: " + lockError + "; pass another with --data-dir");
+    return 1;
+  }
   Graphics graphics;
   if (!openGraphics(options, graphics)) return 1;
   engine::StoredSettings settings(engine::persistentDataPath() / "settings.json");
@@ -188,14 +222,14 @@ int run(const Options& options, std::ostream& out) {
     world.addSystem(&host);
     engine::RenderSystem rendering(world, *graphics.renderer);
     if (options.autoplay) installAutoplay(world, autoplay);
-    std::string first = options.scene.empty() ? kBootScene : options.scene;
-    if (!world.loadSceneNow(first)) {
-      status = 1;
-    } else {
-      status = script ? playThenShoot(options, *script, world, graphics, out) : stepFrames(options, world, graphics);
-      if (options.dumpTree) out << engine::dumpTree(world);
-      world.shutdown();
-    }
+    RunFaults faults(world, autoplay);
+    FrameLoop loop{options, world, graphics, faults};
+    world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);  // a failure is one of the faults
+    status = script ? playThenShoot(loop, *script, out) : stepFrames(loop);
+    faults.look(world);
+    if (faults.any()) status = 1;
+    if (options.dumpTree) out << engine::dumpTree(world);
+    world.shutdown();
     world.removeSystem(&host);
   }
   engine::setHost(nullptr);

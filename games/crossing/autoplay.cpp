@@ -6,12 +6,13 @@
 
 #include "engine/device.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "games/crossing/car_control.h"
 #include "games/crossing/crossing_tags.h"
 #include "games/crossing/game_manager.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 
 using KeltoKit::Manager::GameEvent;
 using KeltoKit::Manager::KeltoManager;
@@ -90,7 +91,7 @@ void AutoplayFlow::Reflect(engine::Reflection<AutoplayFlow>& r) {
 }
 
 void AutoplayFlow::Start() {
-  if (!KeltoManager::IsInstanceExists()) return;
+  if (!KeltoManager::IsInstanceExists() || (run && run->stopped())) return;
   if (world()->sceneName() == KeltoManager::instance()->mainScene()) startCoroutine(StartLevel());
 }
 
@@ -117,16 +118,25 @@ void AutoplayFlow::OnLevelFail(const std::string& /*reason*/) {
 
 engine::Task AutoplayFlow::StartLevel() {
   co_await engine::WaitForSeconds{startDelaySeconds};
-  GameEvent::GameStarted();
+  if (KeltoManager::IsInstanceExists() && mayEnter(KeltoManager::instance()->level())) GameEvent::GameStarted();
 }
 
 engine::Task AutoplayFlow::GoOn(bool won) {
   co_await engine::WaitForSeconds{resultDelaySeconds};
-  if (won) {
-    GameEvent::ForwardLevel();
-  } else {
+  if (!won) {
     GameEvent::RestartLevel();
+  } else if (KeltoManager::IsInstanceExists() && mayEnter(KeltoManager::instance()->level() + 1)) {
+    GameEvent::ForwardLevel();
   }
+}
+
+bool AutoplayFlow::mayEnter(int level) {
+  if (!KeltoManager::instance()->IsLevelLocked(level)) return true;
+  std::string reason = "level " + std::to_string(level + 1) + " is locked";
+  engine::log::error("autoplay: " + reason +
+                     " and autoplay does not unlock levels; unlock it in the game or start on a fresh --data-dir");
+  if (run) run->stopReason = std::move(reason);
+  return false;
 }
 
 namespace {

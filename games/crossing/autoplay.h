@@ -43,12 +43,18 @@ class Autoplay : public engine::Component {
 struct AutoplayRun {
   int levelsToWin = 1;  // then the next level is entered and left to stand, so a run ends there
   int levelsWon = 0;
-  bool driving() const { return levelsWon < levelsToWin; }
+  // Why the run cannot go on (it never unlocks a level); empty while it can. Once set, nothing
+  // more is started or driven.
+  std::string stopReason;
+  bool stopped() const { return !stopReason.empty(); }
+  bool driving() const { return !stopped() && levelsWon < levelsToWin; }
 };
 
 // The menu side of autoplay: in the main scene it starts the current level, in the game scene
 // it goes on to the next level after a win and plays the level again after a loss, as the
 // menu's play button and the win and lose pages' buttons would (skipping the offers between).
+// A locked level is not entered: the unlock dialog would wait for a person, so the run stops
+// with the reason logged.
 class AutoplayFlow : public engine::Component {
  public:
   AutoplayRun* run = nullptr;      // not owned; nullptr: wins are not counted
@@ -66,6 +72,8 @@ class AutoplayFlow : public engine::Component {
   void OnLevelFail(const std::string& reason);
   engine::Task StartLevel();
   engine::Task GoOn(bool won);
+  // False, with the run stopped and the reason logged, when level index `level` is locked.
+  bool mayEnter(int level);
 
   bool resultSeen_ = false;  // one result per run of the game scene
 };

@@ -6,8 +6,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/world.h"
 #include "kelto/audio/audio_player.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 
 using KeltoKit::Audio::AudioPlayer;
 using KeltoKit::Manager::GameEvent;
@@ -90,6 +90,7 @@ bool GameManager::buildLevel(int level) {
     engine::log::error(describe() + ": no level template for level " + std::to_string(level) + " (it uses entry " +
                        std::to_string(entry) + " of " + std::to_string(templates.size()) +
                        "); back to the main scene");
+    ++levelsNotBuilt;
     world()->loadScene(KeltoManager::instance()->mainScene());
     return false;
   }

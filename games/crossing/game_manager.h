@@ -32,6 +32,9 @@ class GameManager : public engine::Component {
   engine::Ref<engine::RotationTransition> transitionRotate;
   engine::Ref<engine::Node> gameOverCarRoot;           // its kinematic rigid body is released after a crash
   static inline engine::Ref<GameManager> instance;
+  // Level runs that could not be built (no template for the level), counted over the process:
+  // the app treats each like a scene that cannot load.
+  static inline int levelsNotBuilt = 0;
   engine::Ref<engine::Node> GameOverUI;
   engine::Ref<engine::Node> GameWinUI;
   bool Ready = false;    // driving is allowed

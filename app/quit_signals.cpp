@@ -1,0 +1,25 @@
+#include "app/quit_signals.h"
+
+#include <csignal>
+
+namespace app {
+namespace {
+
+// Written by the handler, so only this type is safe to touch there.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void noteQuitSignal(int signal) { quitSignal = signal; }
+
+}  // namespace
+
+void installQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = &noteQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // file writes in progress go on; the loop checks the flag between frames
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool quitSignalled() { return quitSignal != 0; }
+
+}  // namespace app
