@@ -30,7 +30,8 @@ class EventList {
   std::vector<BoundCall> calls;
 
   // Runs the designer's calls, then the code listeners, in the order they were added. A call
-  // whose target is gone or lacks the operation logs one error and the rest still run.
+  // whose target is gone or lacks the operation, or that throws, logs one error and the rest
+  // still run.
   void invoke() const;
   void addListener(const void* owner, std::function<void()> listener);
   void removeListener(const void* owner);

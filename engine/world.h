@@ -87,7 +87,8 @@ class World {
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex();
   using SceneLoadedHandler = std::function<void(const std::string& sceneName)>;
-  // Runs after every scene load, once the new scene's nodes had Awake and OnEnable.
+  // Runs after every scene load, once the new scene's nodes had Awake and OnEnable. A handler
+  // that throws is logged and the next one runs.
   int onSceneLoaded(SceneLoadedHandler handler);
   void removeSceneLoaded(int token);
 
