@@ -5,6 +5,8 @@
 #include <cmath>
 #include <variant>
 
+#include "engine/device.h"
+
 namespace app {
 namespace {
 
@@ -38,13 +40,13 @@ struct Flag {
 // clang-format off
 constexpr Flag kFlags[] = {
   {"--help",       ValueKind::Switch,  &Options::help,       "",        "print this help and exit"},
-  {"--headless",   ValueKind::Switch,  &Options::headless,   "",        "run without a window, graphics or sound device"},
+  {"--headless",   ValueKind::Switch,  &Options::headless,   "",        "run without a window, graphics or sound device; without --frames, until interrupted"},
   {"--mute",       ValueKind::Switch,  &Options::mute,       "",        "run without a sound device (the window still opens)"},
-  {"--frames",     ValueKind::Count,   &Options::frames,     "N",       "step N frames, then quit cleanly"},
+  {"--frames",     ValueKind::Count,   &Options::frames,     "N",       "step N frames, then quit cleanly (default: until the game quits or is interrupted)"},
   {"--dt",         ValueKind::Seconds, &Options::dt,         "SECONDS", "frame time of the headless runner, 0.0001 to 1 (default 1/60)"},
   {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load (default: the boot scene)"},
-  {"--data-dir",   ValueKind::Text,    &Options::dataDir,    "DIR",     "folder of the save file and stored settings (default: the app's data folder)"},
-  {"--assets",     ValueKind::Text,    &Options::assetsDir,  "DIR",     "folder of the game's assets (default: the installed assets)"},
+  {"--data-dir",   ValueKind::Text,    &Options::dataDir,    "DIR",     "folder of the save file, stored settings and analytics log (default: see below)"},
+  {"--assets",     ValueKind::Text,    &Options::assetsDir,  "DIR",     "folder of the game's assets (default: see below)"},
   {"--seed",       ValueKind::Seed,    &Options::seed,       "N",       "seed of the shared random generator (default: 0)"},
   {"--lang",       ValueKind::Choice,  &Options::lang,       "zh|en",   "language of the texts (default: the system language)"},
   {"--device-id",  ValueKind::Text,    &Options::deviceId,   "TEXT",    "device id given to services (default: this machine's stable id)"},
@@ -54,15 +56,48 @@ constexpr Flag kFlags[] = {
   {"--fullscreen", ValueKind::Switch,  &Options::fullscreen, "",        "cover the whole desktop with the window"},
   {"--screenshot", ValueKind::Text,    &Options::screenshot, "FILE",    "write frame --at-frame as a PNG picture, then quit (headless too)"},
   {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0, a --play script's frames included (default 60)"},
-  {"--autoplay",   ValueKind::Switch,  &Options::autoplay,   "",        "the crossing game plays its current level to a win, then enters the next (a test and demo aid)"},
+  {"--autoplay",   ValueKind::Switch,  &Options::autoplay,   "",        "the crossing game plays its current level to a win, then enters the next (a test and demo aid); it stops at a locked level"},
   {"--fps",        ValueKind::Count,   &Options::fps,        "N",       "cap the window at N frames per second, 0 for no cap (default: the display's refresh)"},
 };
 // clang-format on
 
+struct ShortName {
+  std::string_view name, flag;
+};
+constexpr ShortName kShortNames[] = {{"-h", "--help"}};
+
 const Flag* findFlag(std::string_view name) {
+  for (const ShortName& alias : kShortNames)
+    if (alias.name == name) name = alias.flag;
   for (const Flag& flag : kFlags)
     if (flag.name == name) return &flag;
   return nullptr;
+}
+
+// " (-h too)" for a flag with a short name.
+std::string shortNameNote(std::string_view flag) {
+  for (const ShortName& alias : kShortNames)
+    if (alias.flag == flag) return " (" + std::string(alias.name) + " too)";
+  return {};
+}
+
+// What the flags' defaults and the exit status come to; the data folder as this environment
+// resolves it.
+std::string helpNotes() {
+  return "\nWithout --frames, a run goes on until the game quits, its window is closed or SIGINT, SIGTERM\n"
+         "or SIGHUP arrives (headless too); each ends it cleanly, and the game is saved.\n"
+         "\ndata folder: --data-dir DIR, else $KELTO_DATA_DIR, else $XDG_DATA_HOME/keltokit, else\n"
+         "~/.local/share/keltokit; here: " + engine::persistentDataPath().string() + "\n"
+         "It holds the save file keltokit.sav, settings.json and host-analytics.jsonl; one game at a\n"
+         "time may use it (a second one exits with status 1).\n"
+         "assets folder: --assets DIR, else $KELTO_ASSETS_DIR, else " KELTO_DEFAULT_ASSETS_DIR "\n"
+         "(./assets when that folder is gone)\n"
+         "\nexit status:\n"
+         "  0  a clean end: the frames were stepped, the game quit, the window closed, or a signal came\n"
+         "  1  the run failed: a scene or level that cannot load, autoplay stopped, a failed --play\n"
+         "     expectation, no screenshot written, or the assets folder, the window or the data folder\n"
+         "     unusable (the error log says which)\n"
+         "  2  a bad command line or an unusable --play script\n";
 }
 
 template <class T>
@@ -200,9 +235,9 @@ std::string helpText() {
   for (const Flag& flag : kFlags) {
     std::string line = "  " + usage(flag);
     line.append(column + 4 - line.size(), ' ');  // two columns of gap after the longest
-    text += line + std::string(flag.description) + "\n";
+    text += line + std::string(flag.description) + shortNameNote(flag.name) + "\n";
   }
-  return text;
+  return text + helpNotes();
 }
 
 }  // namespace app

@@ -15,7 +15,7 @@ struct ScreenSize {
 };
 
 struct Options {
-  bool help = false;                  // --help
+  bool help = false;                  // --help or -h
   bool headless = false;              // --headless: no window, null renderer and audio
   bool mute = false;                  // --mute: null audio output, with or without a window
   bool autoplay = false;              // --autoplay: the crossing game wins its current level by itself and enters the next
@@ -46,7 +46,9 @@ struct ParseResult {
 // "--flag=VALUE"; a repeated flag keeps its last value. Stops at the first error.
 ParseResult parseOptions(std::span<const std::string_view> args);
 
-// Usage text: one line per flag with its value and a description; ends with a newline.
+// Usage text: one line per flag with its value and a description, then where the data and
+// assets folders are (the data folder as this environment resolves it) and what the exit
+// statuses mean; ends with a newline.
 std::string helpText();
 
 }  // namespace app

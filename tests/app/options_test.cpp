@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/device.h"
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ TEST(Options, GoodCommandLines) {
   const std::vector<GoodCase> cases = {
       {{}, [](Options&) {}},
       {{"--help"}, [](Options& o) { o.help = true; }},
+      {{"-h"}, [](Options& o) { o.help = true; }},
+      {{"--headless", "-h"}, [](Options& o) { o.headless = o.help = true; }},
       {{"--headless"}, [](Options& o) { o.headless = true; }},
       {{"--dump-tree"}, [](Options& o) { o.dumpTree = true; }},
       {{"--frames", "60"}, [](Options& o) { o.frames = 60; }},
@@ -92,7 +96,6 @@ TEST(Options, BadCommandLinesGiveOneLineAndDefaultOptions) {
   const std::vector<BadCase> cases = {
       {{"--bogus"}, "unknown flag \"--bogus\""},
       {{"--bogus=1"}, "unknown flag \"--bogus\""},
-      {{"-h"}, "unknown flag \"-h\""},
       {{"--"}, "unknown flag \"--\""},
       {{"--Frames", "1"}, "unknown flag \"--Frames\""},
       {{"scene"}, "unexpected argument \"scene\""},
@@ -129,6 +132,8 @@ TEST(Options, BadCommandLinesGiveOneLineAndDefaultOptions) {
       {{"--assets", "--scene", "x"}, "--assets needs a value"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--help=1"}, "--help takes no value"},
+      {{"-h=1"}, "-h takes no value"},
+      {{"-x"}, "unknown flag \"-x\""},
       {{"--headless", "--frames", "10", "--bogus"}, "unknown flag \"--bogus\""},
       {{"--size", "540"}, "--size: \"540\" is not a size WxH of 1 to 8192 pixels each way"},
       {{"--size", "0x960"}, "--size: \"0x960\" is not a size WxH of 1 to 8192 pixels each way"},
@@ -173,6 +178,17 @@ TEST(Options, HelpListsEveryFlagOnItsOwnLine) {
     if (column == std::string::npos) column = offset;
     EXPECT_EQ(offset, column) << help.substr(lineStart, help.find('\n', lineStart) - lineStart);
   }
+}
+
+TEST(Options, HelpSaysWhereTheFoldersAreAndWhatTheExitStatusesMean) {
+  std::string help = helpText();
+  for (std::string fact : {std::string("(-h too)"), std::string("$KELTO_DATA_DIR"), std::string("$KELTO_ASSETS_DIR"),
+                           std::string("~/.local/share/keltokit"), "here: " + engine::persistentDataPath().string() + "\n",
+                           std::string(KELTO_SOURCE_DIR "/assets"), std::string("without --frames, until interrupted"),
+                           std::string("SIGINT, SIGTERM\nor SIGHUP"), std::string("keltokit.sav"),
+                           std::string("\n  0  a clean end"), std::string("\n  1  the run failed"),
+                           std::string("\n  2  a bad command line")})
+    EXPECT_NE(help.find(fact), std::string::npos) << fact << "\n" << help;
 }
 
 }  // namespace
