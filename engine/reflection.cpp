@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include "engine/reflection_json.h"
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -48,10 +51,9 @@ void readFields(void* object, const std::vector<std::unique_ptr<FieldInfo>>& fie
   }
 }
 
-OrderedJson writeFields(const void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields) {
-  OrderedJson json = OrderedJson::object();
-  for (const auto& field : fields) json[field->name()] = field->write(object);
-  return json;
+void writeFields(const void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields, OrderedJson& out) {
+  out = OrderedJson::object();
+  for (const auto& field : fields) field->write(object, out[field->name()]);
 }
 
 void copyFields(void* to, const void* from, const std::vector<std::unique_ptr<FieldInfo>>& fields,
@@ -106,6 +108,52 @@ void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Js
   }
 }
 
+// ---- field codecs ----------------------------------------------------------------------------
+
+template <class F>
+void FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>>::read(F& value, const Json& json, LoadContext& context) {
+  if constexpr (std::is_same_v<F, bool>) {
+    if (!json.is_boolean()) context.fail("expected true or false, found " + jsonTypeName(json));
+    value = json.get<bool>();
+  } else if constexpr (std::is_integral_v<F>) {
+    if (!json.is_number_integer()) context.fail("expected a whole number, found " + jsonTypeName(json));
+    checkWholeNumberRange(json, std::numeric_limits<F>::min(), std::numeric_limits<F>::max(), context);
+    value = json.get<F>();
+  } else {
+    if (!json.is_number()) context.fail("expected a number, found " + jsonTypeName(json));
+    checkNumberRange(json, std::numeric_limits<F>::max(), context);
+    value = json.get<F>();
+  }
+}
+
+template <class F>
+void FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>>::write(const F& value, OrderedJson& out) {
+  out = value;
+}
+
+template struct FieldCodec<bool>;
+template struct FieldCodec<char>;
+template struct FieldCodec<signed char>;
+template struct FieldCodec<unsigned char>;
+template struct FieldCodec<short>;
+template struct FieldCodec<unsigned short>;
+template struct FieldCodec<int>;
+template struct FieldCodec<unsigned>;
+template struct FieldCodec<long>;
+template struct FieldCodec<unsigned long>;
+template struct FieldCodec<long long>;
+template struct FieldCodec<unsigned long long>;
+template struct FieldCodec<float>;
+template struct FieldCodec<double>;
+template struct FieldCodec<long double>;
+
+void FieldCodec<std::string>::read(std::string& value, const Json& json, LoadContext& context) {
+  if (!json.is_string()) context.fail("expected a text, found " + jsonTypeName(json));
+  value = json.get<std::string>();
+}
+
+void FieldCodec<std::string>::write(const std::string& value, OrderedJson& out) { out = value; }
+
 void FieldCodec<Color>::read(Color& value, const Json& json, LoadContext& context) {
   if (json.is_string()) {
     std::string text = json.get<std::string>();
@@ -123,7 +171,65 @@ void FieldCodec<Color>::read(Color& value, const Json& json, LoadContext& contex
   value = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-OrderedJson FieldCodec<Color>::write(const Color& value) { return {value.r, value.g, value.b, value.a}; }
+void FieldCodec<Color>::write(const Color& value, OrderedJson& out) { out = {value.r, value.g, value.b, value.a}; }
+
+namespace detail {
+
+std::size_t readArraySize(const Json& json, LoadContext& context) {
+  if (!json.is_array()) context.fail("expected an array, found " + jsonTypeName(json));
+  return json.size();
+}
+
+const Json& arrayItem(const Json& json, std::size_t index) { return json[index]; }
+
+void writeNull(OrderedJson& out) { out = nullptr; }
+
+void writeFloats(const float* values, std::size_t count, OrderedJson& out) {
+  out = OrderedJson::array();
+  for (std::size_t i = 0; i < count; ++i) out.push_back(values[i]);
+}
+
+void startArray(OrderedJson& out) { out = OrderedJson::array(); }
+
+OrderedJson& appendItem(OrderedJson& array) {
+  array.emplace_back();
+  return array.back();
+}
+
+std::size_t readEnumIndex(std::span<const std::string_view> names, const Json& json, LoadContext& context) {
+  if (json.is_number_integer()) {
+    auto number = json.get<long long>();
+    if (number < 0 || number >= static_cast<long long>(names.size()))
+      context.fail(std::to_string(number) + " is not a known value (0 to " + std::to_string(names.size() - 1) + ")");
+    return static_cast<std::size_t>(number);
+  }
+  if (!json.is_string()) context.fail("expected a name, found " + jsonTypeName(json));
+  std::string text = json.get<std::string>();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == text) return i;
+  context.fail("\"" + text + "\" is not a known name");
+}
+
+void writeEnum(std::span<const std::string_view> names, std::size_t index, int number, OrderedJson& out) {
+  if (index < names.size()) {
+    out = std::string(names[index]);
+  } else {
+    out = number;
+  }
+}
+
+std::shared_ptr<void> readSharedRecord(const Json& json, LoadContext& context, std::type_index type,
+                                       const LoadContext::RecordReader& read) {
+  if (json.is_null()) return nullptr;
+  if (json.is_object() && json.contains("asset")) {
+    const Json& path = json["asset"];
+    if (!path.is_string() || json.size() != 1) context.fail("an asset reference is {\"asset\": \"path\"}");
+    return context.loadRecordAsset(path.get<std::string>(), type, read);
+  }
+  return read(json, context);
+}
+
+}  // namespace detail
 
 // ---- references ------------------------------------------------------------------------------
 
@@ -168,11 +274,15 @@ Component* findComponentByName(Node& node, std::string_view className) {
   return nullptr;
 }
 
-OrderedJson writeRef(const Object* object) {
-  if (!object) return nullptr;
-  if (auto* node = dynamic_cast<const Node*>(object)) return {{"ref", node->path()}};
-  auto* component = static_cast<const Component*>(object);
-  return {{"ref", component->node().path()}, {"component", component->classInfo().name}};
+void writeRef(const Object* object, OrderedJson& out) {
+  if (!object) {
+    out = nullptr;
+  } else if (auto* node = dynamic_cast<const Node*>(object)) {
+    out = {{"ref", node->path()}};
+  } else {
+    auto* component = static_cast<const Component*>(object);
+    out = {{"ref", component->node().path()}, {"component", component->classInfo().name}};
+  }
 }
 
 template <>
@@ -267,13 +377,13 @@ void FieldCodec<Value>::read(Value& value, const Json& json, LoadContext& contex
   }
 }
 
-OrderedJson FieldCodec<Value>::write(const Value& value) {
-  return std::visit(
-      [](const auto& v) -> OrderedJson {
+void FieldCodec<Value>::write(const Value& value, OrderedJson& out) {
+  std::visit(
+      [&out](const auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-        else if constexpr (std::is_same_v<V, Ref<Object>>) return detail::writeRef(v.get());
-        else return v;
+        if constexpr (std::is_same_v<V, std::monostate>) out = nullptr;
+        else if constexpr (std::is_same_v<V, Ref<Object>>) detail::writeRef(v.get(), out);
+        else out = v;
       },
       value);
 }

@@ -16,11 +16,16 @@
 //
 // That declaration drives loading from JSON, template copying (with references into the
 // template remapped to the copy), record serialization, messages and designer-bound calls.
+//
+// This header is what a Reflect function needs and is included by every component header, so
+// the JSON library is only declared here: the field codecs below hand the JSON work to functions
+// in reflection.cpp. Code that builds or inspects JSON includes engine/reflection_json.h.
 #include <array>
+#include <cstddef>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,7 +35,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/color.h"
 #include "engine/node.h"
@@ -104,6 +109,11 @@ struct EnumNames;
 template <class T>
 concept Reflected = requires(T& value) { T::Reflect; };
 
+// How a field of type F is read, written and copied. Each specialization has
+//   static void read(F& value, const Json& json, LoadContext& context);  // fails through `context`
+//   static void write(const F& value, OrderedJson& out);                  // `out` starts as null
+//   static void copy(F& to, const F& from, const CopyContext& context);
+// A codec declared in a header defines read and write in a .cpp that includes reflection_json.h.
 template <class F, class Enable = void>
 struct FieldCodec;
 
@@ -113,7 +123,7 @@ class FieldInfo {
   virtual ~FieldInfo() = default;
   const std::string& name() const { return name_; }
   virtual void read(void* object, const Json& value, LoadContext& context) const = 0;
-  virtual OrderedJson write(const void* object) const = 0;
+  virtual void write(const void* object, OrderedJson& out) const = 0;
   virtual void copy(void* to, const void* from, const CopyContext& context) const = 0;
 
  private:
@@ -194,23 +204,10 @@ const std::vector<std::unique_ptr<FieldInfo>>& recordFields() {
 // current values.
 void readFields(void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields, const Json& json,
                 LoadContext& context, std::string_view ownerName);
-OrderedJson writeFields(const void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields);
+// Writes every field of `object` into `out` as a JSON object, in declaration order.
+void writeFields(const void* object, const std::vector<std::unique_ptr<FieldInfo>>& fields, OrderedJson& out);
 void copyFields(void* to, const void* from, const std::vector<std::unique_ptr<FieldInfo>>& fields,
                 const CopyContext& context);
-
-template <Reflected T>
-void readRecord(T& record, const Json& json, LoadContext& context) {
-  readFields(&record, recordFields<T>(), json, context, "record");
-}
-template <Reflected T>
-OrderedJson writeRecord(const T& record) {
-  return writeFields(&record, recordFields<T>());
-}
-
-// Reads a record from stand-alone JSON (no references or assets allowed); on failure `record` is
-// unchanged and `error` says where and why.
-template <Reflected T>
-bool recordFromJson(T& record, const Json& json, std::string* error = nullptr);
 
 // ---- field codecs ----------------------------------------------------------------------------
 
@@ -221,77 +218,60 @@ std::string jsonTypeName(const Json& json);
 void checkWholeNumberRange(const Json& json, long long min, unsigned long long max, LoadContext& context);
 void checkNumberRange(const Json& json, double max, LoadContext& context);
 
+// Vectors and colours: arrays of numbers.
+void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Json& json, LoadContext& context);
+
+// The JSON steps of the codec templates below.
+namespace detail {
+// The length of the array `json`; fails when it is not an array.
+std::size_t readArraySize(const Json& json, LoadContext& context);
+const Json& arrayItem(const Json& json, std::size_t index);
+void writeNull(OrderedJson& out);
+void writeFloats(const float* values, std::size_t count, OrderedJson& out);
+// `out` becomes an empty array; appendItem adds a null item to it and answers the item.
+void startArray(OrderedJson& out);
+OrderedJson& appendItem(OrderedJson& array);
+// An enumeration value: by name (or index) in, by name out; a value without a name is written
+// as its number.
+std::size_t readEnumIndex(std::span<const std::string_view> names, const Json& json, LoadContext& context);
+void writeEnum(std::span<const std::string_view> names, std::size_t index, int number, OrderedJson& out);
+// A shared record: null, {"asset": "path"} read once per path with `read`, or the record inline
+// read with `read`.
+std::shared_ptr<void> readSharedRecord(const Json& json, LoadContext& context, std::type_index type,
+                                       const LoadContext::RecordReader& read);
+}  // namespace detail
+
+// Every arithmetic type has its reader and writer in reflection.cpp.
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
-  static void read(F& value, const Json& json, LoadContext& context) {
-    if constexpr (std::is_same_v<F, bool>) {
-      if (!json.is_boolean()) context.fail("expected true or false, found " + jsonTypeName(json));
-      value = json.get<bool>();
-    } else if constexpr (std::is_integral_v<F>) {
-      if (!json.is_number_integer()) context.fail("expected a whole number, found " + jsonTypeName(json));
-      checkWholeNumberRange(json, std::numeric_limits<F>::min(), std::numeric_limits<F>::max(), context);
-      value = json.get<F>();
-    } else {
-      if (!json.is_number()) context.fail("expected a number, found " + jsonTypeName(json));
-      checkNumberRange(json, std::numeric_limits<F>::max(), context);
-      value = json.get<F>();
-    }
-  }
-  static OrderedJson write(const F& value) { return value; }
+  static void read(F& value, const Json& json, LoadContext& context);
+  static void write(const F& value, OrderedJson& out);
   static void copy(F& to, const F& from, const CopyContext&) { to = from; }
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static void read(std::string& value, const Json& json, LoadContext& context) {
-    if (!json.is_string()) context.fail("expected a text, found " + jsonTypeName(json));
-    value = json.get<std::string>();
-  }
-  static OrderedJson write(const std::string& value) { return value; }
+  static void read(std::string& value, const Json& json, LoadContext& context);
+  static void write(const std::string& value, OrderedJson& out);
   static void copy(std::string& to, const std::string& from, const CopyContext&) { to = from; }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(E& value, const Json& json, LoadContext& context) {
-    const auto& names = EnumNames<E>::names;
-    if (json.is_number_integer()) {
-      auto number = json.get<long long>();
-      if (number < 0 || number >= static_cast<long long>(names.size()))
-        context.fail(std::to_string(number) + " is not a known value (0 to " + std::to_string(names.size() - 1) + ")");
-      value = static_cast<E>(number);
-      return;
-    }
-    if (!json.is_string()) context.fail("expected a name, found " + jsonTypeName(json));
-    std::string text = json.get<std::string>();
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == text) {
-        value = static_cast<E>(i);
-        return;
-      }
-    context.fail("\"" + text + "\" is not a known name");
+    value = static_cast<E>(detail::readEnumIndex(EnumNames<E>::names, json, context));
   }
-  static OrderedJson write(const E& value) {
-    const auto& names = EnumNames<E>::names;
-    auto index = static_cast<std::size_t>(value);
-    if (index < names.size()) return std::string(names[index]);
-    return static_cast<int>(value);
+  static void write(const E& value, OrderedJson& out) {
+    detail::writeEnum(EnumNames<E>::names, static_cast<std::size_t>(value), static_cast<int>(value), out);
   }
   static void copy(E& to, const E& from, const CopyContext&) { to = from; }
 };
-
-// Vectors and colours: arrays of numbers.
-void readFloats(float* out, std::size_t minCount, std::size_t maxCount, const Json& json, LoadContext& context);
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static void read(V& value, const Json& json, LoadContext& context) { readFloats(&value[0], N, N, json, context); }
-  static OrderedJson write(const V& value) {
-    OrderedJson array = OrderedJson::array();
-    for (int i = 0; i < N; ++i) array.push_back(value[i]);
-    return array;
-  }
+  static void write(const V& value, OrderedJson& out) { detail::writeFloats(&value[0], N, out); }
   static void copy(V& to, const V& from, const CopyContext&) { to = from; }
 };
 
@@ -299,25 +279,23 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct FieldCodec<Color> {
   static void read(Color& value, const Json& json, LoadContext& context);
-  static OrderedJson write(const Color& value);
+  static void write(const Color& value, OrderedJson& out);
   static void copy(Color& to, const Color& from, const CopyContext&) { to = from; }
 };
 
 template <class F>
 struct FieldCodec<std::vector<F>> {
   static void read(std::vector<F>& value, const Json& json, LoadContext& context) {
-    if (!json.is_array()) context.fail("expected an array, found " + jsonTypeName(json));
-    std::vector<F> items(json.size());
-    for (std::size_t i = 0; i < json.size(); ++i) {
+    std::vector<F> items(detail::readArraySize(json, context));
+    for (std::size_t i = 0; i < items.size(); ++i) {
       LoadContext::Scope scope(context, "[" + std::to_string(i) + "]");
-      FieldCodec<F>::read(items[i], json[i], context);
+      FieldCodec<F>::read(items[i], detail::arrayItem(json, i), context);
     }
     value = std::move(items);
   }
-  static OrderedJson write(const std::vector<F>& value) {
-    OrderedJson array = OrderedJson::array();
-    for (const F& item : value) array.push_back(FieldCodec<F>::write(item));
-    return array;
+  static void write(const std::vector<F>& value, OrderedJson& out) {
+    detail::startArray(out);
+    for (const F& item : value) FieldCodec<F>::write(item, detail::appendItem(out));
   }
   static void copy(std::vector<F>& to, const std::vector<F>& from, const CopyContext& context) {
     to.resize(from.size());
@@ -330,7 +308,7 @@ struct FieldCodec<R> {
   static void read(R& value, const Json& json, LoadContext& context) {
     readFields(&value, recordFields<R>(), json, context, "record");
   }
-  static OrderedJson write(const R& value) { return writeFields(&value, recordFields<R>()); }
+  static void write(const R& value, OrderedJson& out) { writeFields(&value, recordFields<R>(), out); }
   static void copy(R& to, const R& from, const CopyContext& context) { copyFields(&to, &from, recordFields<R>(), context); }
 };
 
@@ -338,29 +316,23 @@ struct FieldCodec<R> {
 template <Reflected R>
 struct FieldCodec<std::shared_ptr<R>> {
   static void read(std::shared_ptr<R>& value, const Json& json, LoadContext& context) {
-    if (json.is_null()) {
-      value.reset();
-      return;
-    }
-    if (json.is_object() && json.contains("asset")) {
-      const Json& path = json["asset"];
-      if (!path.is_string() || json.size() != 1) context.fail("an asset reference is {\"asset\": \"path\"}");
-      auto reader = [](const Json& file, LoadContext& fileContext) -> std::shared_ptr<void> {
-        auto record = std::make_shared<R>();
-        readFields(record.get(), recordFields<R>(), file, fileContext, "record");
-        return record;
-      };
-      value = std::static_pointer_cast<R>(context.loadRecordAsset(path.get<std::string>(), typeid(R), reader));
-      return;
-    }
-    auto record = std::make_shared<R>();
-    readFields(record.get(), recordFields<R>(), json, context, "record");
-    value = std::move(record);
+    value = std::static_pointer_cast<R>(detail::readSharedRecord(json, context, typeid(R), &makeRecord));
   }
-  static OrderedJson write(const std::shared_ptr<R>& value) {
-    return value ? OrderedJson(writeFields(value.get(), recordFields<R>())) : OrderedJson(nullptr);
+  static void write(const std::shared_ptr<R>& value, OrderedJson& out) {
+    if (value) {
+      writeFields(value.get(), recordFields<R>(), out);
+    } else {
+      detail::writeNull(out);
+    }
   }
   static void copy(std::shared_ptr<R>& to, const std::shared_ptr<R>& from, const CopyContext&) { to = from; }
+
+ private:
+  static std::shared_ptr<void> makeRecord(const Json& json, LoadContext& context) {
+    auto record = std::make_shared<R>();
+    readFields(record.get(), recordFields<R>(), json, context, "record");
+    return record;
+  }
 };
 
 // References to nodes and components:
@@ -375,7 +347,7 @@ struct RefTarget {
 };
 void readRefTarget(const Json& json, LoadContext& context, const std::function<void(const RefTarget&)>& assign);
 Component* findComponentByName(Node& node, std::string_view className);
-OrderedJson writeRef(const Object* object);
+void writeRef(const Object* object, OrderedJson& out);
 }  // namespace detail
 
 template <class T>
@@ -386,7 +358,7 @@ struct FieldCodec<Ref<T>> {
       value = resolve(target, context);
     });
   }
-  static OrderedJson write(const Ref<T>& value) { return detail::writeRef(value.get()); }
+  static void write(const Ref<T>& value, OrderedJson& out) { detail::writeRef(value.get(), out); }
   static void copy(Ref<T>& to, const Ref<T>& from, const CopyContext& context) {
     Object* copy = context.copyOf(from.id());
     to = copy ? Ref<T>(static_cast<T*>(copy)) : from;
@@ -419,7 +391,7 @@ struct FieldCodec<Ref<T>> {
 template <>
 struct FieldCodec<Value> {
   static void read(Value& value, const Json& json, LoadContext& context);
-  static OrderedJson write(const Value& value);
+  static void write(const Value& value, OrderedJson& out);
   static void copy(Value& to, const Value& from, const CopyContext& context);
 };
 
@@ -433,8 +405,8 @@ class MemberField final : public FieldInfo {
   void read(void* object, const Json& value, LoadContext& context) const override {
     FieldCodec<F>::read(static_cast<C*>(object)->*member_, value, context);
   }
-  OrderedJson write(const void* object) const override {
-    return FieldCodec<F>::write(static_cast<const C*>(object)->*member_);
+  void write(const void* object, OrderedJson& out) const override {
+    FieldCodec<F>::write(static_cast<const C*>(object)->*member_, out);
   }
   void copy(void* to, const void* from, const CopyContext& context) const override {
     FieldCodec<F>::copy(static_cast<C*>(to)->*member_, static_cast<const C*>(from)->*member_, context);
@@ -452,7 +424,7 @@ class BaseField final : public FieldInfo {
   void read(void* object, const Json& value, LoadContext& context) const override {
     field_->read(base(object), value, context);
   }
-  OrderedJson write(const void* object) const override { return field_->write(base(const_cast<void*>(object))); }
+  void write(const void* object, OrderedJson& out) const override { field_->write(base(const_cast<void*>(object)), out); }
   void copy(void* to, const void* from, const CopyContext& context) const override {
     field_->copy(base(to), base(const_cast<void*>(from)), context);
   }
@@ -529,25 +501,6 @@ void registerComponent(std::string name) {
     info->operations = std::move(reflection.operations);
   }
   ClassRegistry::shared().add(std::move(info));
-}
-
-namespace detail {
-// Stand-alone JSON: references and assets are errors.
-class PlainLoadContext final : public LoadContext {};
-}  // namespace detail
-
-template <Reflected T>
-bool recordFromJson(T& record, const Json& json, std::string* error) {
-  detail::PlainLoadContext context;
-  T fresh = record;
-  try {
-    readFields(&fresh, recordFields<T>(), json, context, "record");
-  } catch (const LoadError& e) {
-    if (error) *error = e.what();
-    return false;
-  }
-  record = std::move(fresh);
-  return true;
 }
 
 }  // namespace engine

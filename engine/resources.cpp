@@ -5,6 +5,7 @@
 #include "engine/files.h"
 #include "engine/json_text.h"
 #include "engine/log.h"
+#include "engine/reflection_json.h"
 #include "engine/scene_file.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/scene_file.h"
 
 #include "engine/component.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/tree_copy.h"
 

@@ -8,6 +8,7 @@
 #include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/tree_copy.h"
 

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include "engine/log.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 
@@ -75,6 +76,15 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::read(std::shared_ptr<const Au
   auto clip = detail::readAudioClip(world->resources().fullPath(path), path, reason);
   if (!clip) context.fail("clip \"" + path + "\": " + reason);
   value = std::move(clip);
+}
+
+void FieldCodec<std::shared_ptr<const AudioClip>>::write(const std::shared_ptr<const AudioClip>& value,
+                                                         OrderedJson& out) {
+  if (value) {
+    out = value->path;
+  } else {
+    out = nullptr;
+  }
 }
 
 }  // namespace engine

@@ -32,9 +32,7 @@ std::shared_ptr<const AudioClip> readAudioClip(const std::filesystem::path& file
 template <>
 struct FieldCodec<std::shared_ptr<const AudioClip>> {
   static void read(std::shared_ptr<const AudioClip>& value, const Json& json, LoadContext& context);
-  static OrderedJson write(const std::shared_ptr<const AudioClip>& value) {
-    return value ? OrderedJson(value->path) : OrderedJson(nullptr);
-  }
+  static void write(const std::shared_ptr<const AudioClip>& value, OrderedJson& out);
   static void copy(std::shared_ptr<const AudioClip>& to, const std::shared_ptr<const AudioClip>& from,
                    const CopyContext&) {
     to = from;

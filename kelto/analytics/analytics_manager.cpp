@@ -5,6 +5,7 @@
 
 #include "engine/host.h"
 #include "engine/reflection.h"
+#include "engine/reflection_json.h"
 #include "kelto/bridge/kelto_utils.h"
 
 namespace KeltoKit::Analytics {

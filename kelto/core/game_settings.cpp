@@ -1,6 +1,7 @@
 #include "kelto/core/game_settings.h"
 
 #include "engine/log.h"
+#include "engine/reflection_json.h"
 
 namespace KeltoKit::Manager {
 
@@ -9,7 +10,7 @@ void GameSettings::Init() {
   for (const Switcher& switcher : switchers) {
     if (!switcherDictionary.emplace(switcher.type, switcher).second) {
       // dump(): a type beyond the known names is written as its number, which get<std::string> refuses.
-      engine::log::error("GameSettings: switch type " + engine::FieldCodec<SwitcherType>::write(switcher.type).dump() +
+      engine::log::error("GameSettings: switch type " + engine::fieldToJson(switcher.type).dump() +
                          " is listed twice in switchers; later entries are ignored");
       return;
     }

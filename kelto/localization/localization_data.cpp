@@ -1,5 +1,7 @@
 #include "kelto/localization/localization_data.h"
 
+#include "engine/reflection_json.h"
+
 namespace KeltoKit::Localization {
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "kelto/localization/localization_data.h"

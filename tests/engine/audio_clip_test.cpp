@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/register_audio.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/engine_test_support.h"
@@ -92,8 +93,8 @@ TEST_F(AudioClipTest, ClipFieldIsTheAssetPathOrNull) {
   EXPECT_EQ(withClip->clip->path, "audio/click.wav");
   EXPECT_FLOAT_EQ(withClip->clip->length, 0.05f);
   EXPECT_EQ(without->clip, nullptr);
-  EXPECT_EQ(FieldCodec<std::shared_ptr<const AudioClip>>::write(withClip->clip), "audio/click.wav");
-  EXPECT_TRUE(FieldCodec<std::shared_ptr<const AudioClip>>::write(without->clip).is_null());
+  EXPECT_EQ(fieldToJson(withClip->clip), "audio/click.wav");
+  EXPECT_TRUE(fieldToJson(without->clip).is_null());
 }
 
 TEST_F(AudioClipTest, BadClipFieldFailsTheFileWithOneErrorLine) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/reflection.h"
+#include "engine/reflection_json.h"
 #include "engine/tween/easing.h"
 
 namespace engine {

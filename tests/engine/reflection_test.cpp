@@ -1,5 +1,6 @@
 // Reflection declarations: records, inherited declarations, the class registry.
 #include "engine/reflection.h"
+#include "engine/reflection_json.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -19,7 +20,7 @@ struct Nickname {
 template <>
 struct engine::FieldCodec<engine::testing::Nickname> {
   static void read(testing::Nickname& value, const Json& json, LoadContext&) { value.text = json.get<std::string>(); }
-  static OrderedJson write(const testing::Nickname& value) { return value.text; }
+  static void write(const testing::Nickname& value, OrderedJson& out) { out = value.text; }
   static void copy(testing::Nickname& to, const testing::Nickname& from, const CopyContext&) { to = from; }
 };
 

@@ -2,6 +2,7 @@
 // its side file "<path>.json"; a border written in the field wins; a bad side file fails the load.
 #include <string>
 
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/sprite.h"
 #include "tests/engine/engine_test_support.h"
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SpriteBorderTest, SideFileBorderIsWrittenBackInline) {
   std::shared_ptr<const Sprite> sprite = load(R"("sprites/sliced.png")");
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(FieldCodec<std::shared_ptr<const Sprite>>::write(sprite),
+  EXPECT_EQ(fieldToJson(sprite),
             OrderedJson::parse(R"({"path": "sprites/sliced.png", "border": [1, 2, 3, 4]})"));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/reflection_json.h"
 #include "kelto/analytics/event_data.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/reflection_json.h"
 #include "kelto/bridge/services_manager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The in-game screen over the real game scene: collected currencies credited on the win page,
 // the chain of offers after a won level with a fake ads manager, pause and resume, the page
 // buttons of the template, level labels, the banner and the result buttons.
+#include "engine/reflection_json.h"
 #include "kelto/ui/game_canvas_controller.h"
 
 #include <gtest/gtest.h>

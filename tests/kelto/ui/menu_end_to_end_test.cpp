@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
 #include "kelto/core/game_event.h"
