@@ -514,10 +514,10 @@ bool World::replaceScene(std::string_view name) {
     return false;
   }
 
-  std::vector<Ref<Node>> leaving;
+  std::vector<Ref<Node>> departing;
   for (const auto& root : roots_)
-    if (!keptAcrossScenes(root.get())) leaving.emplace_back(root.get());
-  for (const Ref<Node>& root : leaving)
+    if (!keptAcrossScenes(root.get())) departing.emplace_back(root.get());
+  for (const Ref<Node>& root : departing)
     if (Node* node = root.get()) destroyNow(*node);
 
   sceneName_ = name;

@@ -81,8 +81,8 @@ class World {
   // error logged, when its file is unusable or a frame is being stepped (game code asks with
   // loadScene, which keeps the frame's nodes alive until the frame is over).
   bool loadSceneNow(std::string_view name);
-  // Scene loads asked for that did not happen (unusable file, unknown build index), counted
-  // over the world's life: how the app learns that a deferred load failed.
+  // Scene loads asked for that did not happen (unusable file, unknown build index, loadSceneNow
+  // inside a frame), counted over the world's life: how the app learns that a deferred load failed.
   int sceneLoadFailures() const { return sceneLoadFailures_; }
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex();

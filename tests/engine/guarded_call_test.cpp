@@ -11,7 +11,7 @@
 namespace engine::testing {
 namespace {
 
-class Fragile : public Component {
+class FragileReceiver : public Component {
  public:
   std::string reason;  // empty: throws something that is not a std::exception
 
@@ -21,7 +21,9 @@ class Fragile : public Component {
   }
   void Note() { record(node().name() + ".Note"); }
 
-  static void Reflect(Reflection<Fragile>& r) { r.operation("Break", &Fragile::Break).operation("Note", &Fragile::Note); }
+  static void Reflect(Reflection<FragileReceiver>& r) {
+    r.operation("Break", &FragileReceiver::Break).operation("Note", &FragileReceiver::Note);
+  }
 };
 
 class GuardedCallTest : public UiTest {
@@ -29,10 +31,10 @@ class GuardedCallTest : public UiTest {
   static constexpr glm::vec2 kOnPlay{50, 50};
 
   GuardedCallTest() {
-    registerComponent<Fragile>("Fragile");
+    registerComponent<FragileReceiver>("Fragile");
     canvas = makeCanvas();
     play = makeButton("Play", &canvas->node(), at(0, 0, 100, 100));  // its first listener records "Play.click"
-    fragile = play->node().addComponent<Fragile>();
+    fragile = play->node().addComponent<FragileReceiver>();
   }
 
   // A whole press and release over the button, a frame each, as a player's tap.
@@ -45,7 +47,7 @@ class GuardedCallTest : public UiTest {
 
   Canvas* canvas = nullptr;
   Button* play = nullptr;
-  Fragile* fragile = nullptr;
+  FragileReceiver* fragile = nullptr;
 };
 
 enum class ClickOrigin { DesignerCallToComponent, DesignerCallToNode, CodeListener };
@@ -63,9 +65,10 @@ class ThrowingClick : public GuardedCallTest, public ::testing::WithParamInterfa
 TEST_P(ThrowingClick, IsLoggedWithItsOriginAndTheOtherCallsStillRun) {
   const ThrowingClickCase& c = GetParam();
   fragile->reason = c.reason;
-  if (c.thrower == ClickOrigin::DesignerCallToComponent) play->onClick.calls.push_back({Ref<Object>(fragile), "Break", {}});
-  if (c.thrower == ClickOrigin::DesignerCallToNode) play->onClick.calls.push_back({Ref<Object>(&play->node()), "Break", {}});
-  play->onClick.calls.push_back({Ref<Object>(fragile), "Note", {}});
+  std::vector<BoundCall>& calls = play->onClick.calls;
+  if (c.thrower == ClickOrigin::DesignerCallToComponent) calls.push_back({Ref<Object>(fragile), "Break", {}});
+  if (c.thrower == ClickOrigin::DesignerCallToNode) calls.push_back({Ref<Object>(&play->node()), "Break", {}});
+  calls.push_back({Ref<Object>(fragile), "Note", {}});
   if (c.thrower == ClickOrigin::CodeListener) play->onClick.addListener(this, [this] { fragile->Break(); });
   play->onClick.addListener(this, [] { record("Play.after"); });
   LogCapture capture;
@@ -80,12 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
     Origins, ThrowingClick,
     ::testing::Values(
         ThrowingClickCase{"DesignerCallToComponent", ClickOrigin::DesignerCallToComponent, "click broke",
-                  "exception in Canvas/Play.Fragile.Break: click broke"},
+                          "exception in Canvas/Play.Fragile.Break: click broke"},
         ThrowingClickCase{"DesignerCallToNode", ClickOrigin::DesignerCallToNode, "click broke",
-                  "exception in Canvas/Play.Fragile.Break: click broke"},
+                          "exception in Canvas/Play.Fragile.Break: click broke"},
         ThrowingClickCase{"NotAStdException", ClickOrigin::DesignerCallToComponent, "",
-                  "exception in Canvas/Play.Fragile.Break: unknown exception"},
-        ThrowingClickCase{"CodeListener", ClickOrigin::CodeListener, "click broke", "exception in an event listener: click broke"}),
+                          "exception in Canvas/Play.Fragile.Break: unknown exception"},
+        ThrowingClickCase{"CodeListener", ClickOrigin::CodeListener, "click broke",
+                          "exception in an event listener: click broke"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GuardedCallTest, ThrowingSliderListenerIsLoggedAndTheValueAndOtherListenersStand) {
