@@ -2,8 +2,8 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 
 namespace KeltoKit {
 

@@ -1,8 +1,8 @@
 #include "kelto/core/dummy_main.h"
 
 #include "engine/world.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 
 namespace KeltoKit {
 

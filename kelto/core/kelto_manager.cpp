@@ -10,16 +10,18 @@
 #include "kelto/analytics/analytics_manager.h"
 #include "kelto/bridge/kelto_utils.h"
 #include "kelto/core/constants.h"
-#include "kelto/core/game_event.h"
+#include "kelto/core/screen_interfaces.h"
+#include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
 #include "kelto/save/game_save_manager.h"
-#include "kelto/ui/screen_interfaces.h"
 
 namespace KeltoKit::Manager {
 
 using GameSave::UserPref;
 
-Localization::LocalizationManager* KeltoManager::localizationManager() { return s_localizationManager.get(); }
+Localization::LocalizationManager* KeltoManager::localizationManager() {
+  return Localization::LocalizationManager::current();
+}
 GameSave::GameSaveManager* KeltoManager::gameSaveManager() { return s_gameSaveManager.get(); }
 Analytics::AnalyticsManager* KeltoManager::analyticsManager() { return s_analyticsManager.get(); }
 engine::Node* KeltoManager::adsManagerNode() { return s_adsManagerNode.get(); }
@@ -44,7 +46,7 @@ void KeltoManager::Awake() {
 
 void KeltoManager::Start() {
   engine::Node& self = node();
-  s_localizationManager = self.getComponentInChildren<Localization::LocalizationManager>();
+  Localization::LocalizationManager::setCurrent(self.getComponentInChildren<Localization::LocalizationManager>());
   // The ads manager component joins this node when ads land; the host already addresses it.
   s_adsManagerNode = world()->createNode("AdsManager", &self);
   s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();

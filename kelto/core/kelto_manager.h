@@ -139,7 +139,6 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   bool _hasSpinWheelNotified = false;
   bool _hasRemoveAdsNotified = false;
 
-  static inline engine::Ref<Localization::LocalizationManager> s_localizationManager;
   static inline engine::Ref<GameSave::GameSaveManager> s_gameSaveManager;
   static inline engine::Ref<Analytics::AnalyticsManager> s_analyticsManager;
   static inline engine::Ref<engine::Node> s_adsManagerNode;

@@ -1,6 +1,7 @@
 #pragma once
 // What the app manager asks of the dialogs and screens it creates from the settings'
-// templates. The screen components implement these; the manager finds them on the copy.
+// templates. The screen components of kelto/ui implement these and the manager finds them on
+// the copy; declared here, beside the manager, so that the manager needs nothing from ui.
 #include <functional>
 #include <memory>
 

@@ -30,6 +30,11 @@ class LocalizationManager : public engine::Component {
   // The table's text for `key`, or `key` itself when the table is not loaded or lacks it.
   std::string GetLocalizedValue(std::string_view key) const;
 
+  // The manager that localized texts and objects follow: the one the app manager found below
+  // its node when it started; nullptr before that, or once that manager is destroyed.
+  static LocalizationManager* current() { return s_current.get(); }
+  static void setCurrent(LocalizationManager* manager) { s_current = manager; }
+
   // Loads the table of the language (see isChinese).
   void Start() override;
 
@@ -38,6 +43,8 @@ class LocalizationManager : public engine::Component {
  private:
   bool _isReady = false;
   std::map<std::string, std::string, std::less<>> localizedText;
+
+  static inline engine::Ref<LocalizationManager> s_current;
 };
 
 }  // namespace KeltoKit::Localization

@@ -1,12 +1,11 @@
 #include "kelto/localization/localized_object.h"
 
-#include "kelto/core/kelto_manager.h"
 #include "kelto/localization/localization_manager.h"
 
 namespace KeltoKit::Localization {
 
 void LocalizedObject::Start() {
-  LocalizationManager* manager = Manager::KeltoManager::localizationManager();
+  LocalizationManager* manager = LocalizationManager::current();
   if (!manager) return;
   const bool chinese = manager->isChinese();
   if (engine::Node* cn = cnObject.get()) cn->setActive(chinese);

@@ -2,7 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save_json.h"
 
 namespace KeltoKit::GameSave {

@@ -7,7 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/reflection.h"
-#include "kelto/ui/screen_interfaces.h"
+#include "kelto/core/screen_interfaces.h"
 #include "kelto/ui/tweening_canvas.h"
 
 namespace KeltoKit::UI {

@@ -4,8 +4,8 @@
 
 #include "engine/format.h"
 #include "engine/log.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 
 namespace KeltoKit::Currency::UI {
 

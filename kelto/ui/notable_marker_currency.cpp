@@ -1,7 +1,7 @@
 #include "kelto/ui/notable_marker_currency.h"
 
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 
 namespace KeltoKit::UI {
 

@@ -18,8 +18,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "kelto/core/screen_interfaces.h"
 #include "kelto/ui/currency_label.h"
-#include "kelto/ui/screen_interfaces.h"
 
 namespace KeltoKit::UI {
 

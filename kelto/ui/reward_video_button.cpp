@@ -4,8 +4,8 @@
 
 #include "kelto/analytics/analytics_manager.h"
 #include "kelto/core/constants.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
 #include "kelto/ui/in_game_ads.h"
 #include "kelto/ui/menu_support.h"

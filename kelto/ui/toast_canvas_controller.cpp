@@ -1,8 +1,8 @@
 #include "kelto/ui/toast_canvas_controller.h"
 
 #include "engine/world.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
 
 namespace KeltoKit::UI {

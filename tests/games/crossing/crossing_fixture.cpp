@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_settings.h"
 #include "games/crossing/register_crossing.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 
 namespace crossing_test {
 

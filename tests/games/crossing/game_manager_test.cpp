@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "games/crossing/car_control.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save.h"
 
 namespace crossing_test {

@@ -20,7 +20,7 @@
 #include "games/crossing/autoplay.h"
 #include "games/crossing/car_control.h"
 #include "games/crossing/register_crossing.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/register.h"
 
 namespace crossing_test {

@@ -10,7 +10,7 @@
 #include "games/crossing/register_crossing.h"
 #include "kelto/analytics/analytics_manager.h"
 #include "kelto/core/constants.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto_fixture.h"
 #include "support/recording_host.h"

@@ -1,4 +1,4 @@
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 
 #include <gtest/gtest.h>
 

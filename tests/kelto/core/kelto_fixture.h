@@ -16,8 +16,8 @@
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/core/screen_interfaces.h"
 #include "kelto/register.h"
-#include "kelto/ui/screen_interfaces.h"
 
 namespace kelto_test {
 

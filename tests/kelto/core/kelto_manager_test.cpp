@@ -11,7 +11,7 @@
 
 #include "engine/log.h"
 #include "kelto/core/constants.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto_fixture.h"
 #include "support/recording_host.h"

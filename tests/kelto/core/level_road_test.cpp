@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "kelto/core/dummy_game.h"
-#include "kelto/core/game_event.h"
 #include "kelto/core/game_switcher.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/register.h"
 #include "manager_test_support.h"
 

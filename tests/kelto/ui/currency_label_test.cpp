@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "ui_world.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_canvas_fixture.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/localization/localized_text.h"
 #include "kelto/save/game_save_manager.h"
 

@@ -17,9 +17,9 @@
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/core/screen_interfaces.h"
 #include "kelto/ui/game_canvas_controller.h"
 #include "kelto/ui/in_game_ads.h"
-#include "kelto/ui/screen_interfaces.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace game_canvas_test {

@@ -9,8 +9,8 @@
 
 #include "engine/log.h"
 #include "engine/ui/button.h"
+#include "kelto/events/game_event.h"
 #include "kelto/ui/category_controller.h"
-#include "kelto/core/game_event.h"
 #include "kelto/ui/level_button_controller.h"
 #include "menu_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/text.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save_manager.h"
 #include "menu_fixture.h"
 

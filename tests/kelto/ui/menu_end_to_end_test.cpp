@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "kelto/audio/audio_manager.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/localization/localized_text.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/ui/confirm_canvas_controller.h"

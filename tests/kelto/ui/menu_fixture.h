@@ -15,8 +15,8 @@
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/core/screen_interfaces.h"
 #include "kelto/ui/main_canvas_controller.h"
-#include "kelto/ui/screen_interfaces.h"
 #include "kelto/ui/tweening_canvas_controller.h"
 #include "tests/engine/engine_test_support.h"
 

@@ -2,7 +2,7 @@
 // and the daily reward badge follows today's claim, both hidden without the app manager.
 #include "kelto/ui/notable_marker.h"
 
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/ui/notable_marker_currency.h"
 #include "kelto/ui/notable_marker_daily_reward.h"

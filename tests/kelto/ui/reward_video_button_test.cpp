@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game_canvas_fixture.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/ui/active_when_video_available.h"
 #include "support/recording_host.h"
 

@@ -13,7 +13,7 @@
 #include "engine/reflection_json.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
-#include "kelto/core/game_event.h"
+#include "kelto/events/game_event.h"
 #include "kelto/localization/localized_text.h"
 #include "kelto/ui/confirm_canvas_controller.h"
 #include "kelto/ui/currency_label.h"
