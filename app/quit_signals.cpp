@@ -1,6 +1,7 @@
 #include "app/quit_signals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace app {
 namespace {

@@ -19,6 +19,7 @@
 #include "games/crossing/ai_control.h"
 #include "games/crossing/autoplay.h"
 #include "games/crossing/car_control.h"
+#include "games/crossing/game_manager.h"
 #include "games/crossing/register_crossing.h"
 #include "kelto/events/game_event.h"
 #include "kelto/register.h"
