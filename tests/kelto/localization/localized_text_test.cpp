@@ -1,12 +1,14 @@
 // LocalizedText: sets its label from the table once the localization manager is ready (waiting
 // frame after frame until then), shows a missing key as the key itself, and leaves the label as
-// designed for an empty key, without a label or without a localization manager.
+// designed for an empty key, without a label or without a localization manager (one that the
+// app manager did not find counts as none).
 #include "kelto/localization/localized_text.h"
 
 #include <memory>
 #include <string>
 
 #include "engine/ui/text.h"
+#include "kelto/localization/localization_manager.h"
 #include "kelto/ui/ui_world.h"
 
 namespace {
@@ -67,6 +69,20 @@ TEST_F(LocalizedTextTest, WithoutALocalizationManagerTheLabelIsUnchanged) {
   startWorld();
   engine::Text& label = makeLabel("HELLO");
   frames(2);
+  EXPECT_EQ(label.text, "designed");
+}
+
+// Texts follow the manager that the app manager found below its node, not any one in the scene.
+TEST_F(LocalizedTextTest, AManagerWithoutTheAppManagerIsNotFollowed) {
+  writeAsset("localization/en.json", R"({"items": [{"key": "HELLO", "value": "Hello"}]})");
+  startWorld();
+  auto* stray = world->createNode("Localization")->addComponent<KeltoKit::Localization::LocalizationManager>();
+  stray->defaultyLanguage = KeltoKit::Localization::LocalizationManager::Language::ENGLISH;
+  stray->localizationOthers = "localization/en.json";
+  engine::Text& label = makeLabel("HELLO");
+  frames(2);
+  ASSERT_TRUE(stray->isReady());
+  EXPECT_EQ(KeltoKit::Localization::LocalizationManager::current(), nullptr);
   EXPECT_EQ(label.text, "designed");
 }
 
