@@ -5,6 +5,7 @@
 #include "engine/render/render_settings.h"
 #include "games/crossing/register_crossing.h"
 #include "kelto/events/game_event.h"
+#include "support/test_game.h"
 
 namespace crossing_test {
 
@@ -115,10 +116,11 @@ constexpr const char* kGameScene = R"({"nodes": [
 
 }  // namespace
 
-void GameWorld::SetUp() {
-  KeltoWorld::SetUp();
+GameWorld::GameWorld() : AppWorld(kFrame) {
+  testing_support::registerTestGame();
   registerCrossingComponents();
   resetShared();
+  testing_support::writeTestGame(assets);
   writeAsset("templates/Unused.json", R"({"name": "Unused"})");
   writeAsset("templates/TestLevel.json", kLevelTemplate);
   writeAsset("templates/PlayerCar.json", kCarTemplate);
@@ -127,16 +129,9 @@ void GameWorld::SetUp() {
   writeAsset("scenes/Game.json", kGameScene);
 }
 
-void GameWorld::TearDown() {
-  physics.reset();
-  systems.reset();
-  KeltoWorld::TearDown();
-}
-
 void GameWorld::enterGame(int level) {
-  boot();
-  systems = std::make_unique<engine::EngineSystems>(*world);
-  physics = std::make_unique<engine::PhysicsSystem>(*world);
+  bootApp();
+  physics.emplace(*world);
   KeltoKit::Manager::GameEvent::LevelSelected(level);
   KeltoKit::Manager::GameEvent::GameStarted();
   step(2);  // the scene loads at the end of the first frame, GameManager starts in the second

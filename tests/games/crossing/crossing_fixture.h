@@ -15,7 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/world.h"
 #include "games/crossing/game_manager.h"
-#include "kelto/core/kelto_fixture.h"
+#include "support/app_world.h"
 
 namespace crossing_test {
 
@@ -45,20 +45,17 @@ class VehicleWorld : public ::testing::Test {
   GameManager* manager = nullptr;
 };
 
-// The app manager booted over temporary assets whose Game scene holds a GameManager; the level
-// templates are small tracks written by writeLevel().
-class GameWorld : public kelto_test::KeltoWorld {
+// The app manager booted over the test game (support/test_game.h) whose Game scene holds a
+// GameManager; the level templates are small tracks.
+class GameWorld : public ::testing::Test, public testing_support::AppWorld {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  GameWorld();
   // Boots, enters the Game scene on `level` and steps until the level is built.
   void enterGame(int level = 0);
-  void stepSeconds(float seconds) { step(static_cast<int>(seconds / kFrame + 0.5f)); }
   GameManager& gameManager() { return *GameManager::instance; }
   engine::Node* player() { return world->findWithTag("Player"); }
 
-  std::unique_ptr<engine::EngineSystems> systems;
-  std::unique_ptr<engine::PhysicsSystem> physics;
+  std::optional<engine::PhysicsSystem> physics;
 };
 
 }  // namespace crossing_test

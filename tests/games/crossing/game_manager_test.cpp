@@ -73,12 +73,12 @@ TEST_F(GameManagerTest, LevelZeroBuildsEntryOneShowsItsNumbersAndCountsDownTwoSe
   EXPECT_FALSE(game.GameWinUI->activeSelf());
 
   engine::Input::shared().pressPointer({100, 100});
-  stepSeconds(1.9f);
+  advance(1.9f);
   EXPECT_FALSE(game.Ready);
   EXPECT_FALSE(game.Go->activeSelf());
   EXPECT_NEAR(player()->transform().position().z, 0, 0.01f) << "holding during the countdown does nothing";
 
-  stepSeconds(0.15f);
+  advance(0.15f);
   EXPECT_TRUE(game.Ready);
   EXPECT_TRUE(game.Go->activeSelf());
   step(3);
@@ -88,7 +88,7 @@ TEST_F(GameManagerTest, LevelZeroBuildsEntryOneShowsItsNumbersAndCountsDownTwoSe
 TEST_F(GameManagerTest, AWinRaisesTheCoinsAtOnceAndLevelCompleteOneSecondLater) {
   enterGame(0);
   EventTimes events(*world);
-  stepSeconds(2.1f);
+  advance(2.1f);
   const double touched = driveToTheFinish();
   ASSERT_TRUE(events.coins);
   EXPECT_NEAR(*events.coins, touched, kFrameTolerance);
@@ -97,7 +97,7 @@ TEST_F(GameManagerTest, AWinRaisesTheCoinsAtOnceAndLevelCompleteOneSecondLater) 
   EXPECT_TRUE(gameManager().GameEnd);
   EXPECT_FALSE(events.complete) << "not before the second has passed";
 
-  stepSeconds(1.1f);
+  advance(1.1f);
   ASSERT_TRUE(events.complete);
   EXPECT_NEAR(*events.complete - touched, 1.0, kFrameTolerance);
   EXPECT_EQ(manager().GetLevelSave(0)->value, 1) << "the level is stored as completed";
@@ -107,11 +107,11 @@ TEST_F(GameManagerTest, AWinRaisesTheCoinsAtOnceAndLevelCompleteOneSecondLater) 
 TEST_F(GameManagerTest, ACrashDuringTheWinWaitChangesNothing) {
   enterGame(0);
   EventTimes events(*world);
-  stepSeconds(2.1f);
+  advance(2.1f);
   driveToTheFinish();
-  stepSeconds(0.5f);
+  advance(0.5f);
   gameManager().GameOver(player()->transform().position());  // what a train hitting the car does
-  stepSeconds(4);
+  advance(4);
   EXPECT_TRUE(events.complete) << "the win stands";
   EXPECT_FALSE(events.fail);
   EXPECT_EQ(rootsNamed("HitEffect"), 0) << "no crash effect";
@@ -121,13 +121,13 @@ TEST_F(GameManagerTest, ACrashDuringTheWinWaitChangesNothing) {
 TEST_F(GameManagerTest, AFinishAfterAComputerCarIsALossWithoutACrashPointAfterTwoPointSevenFiveSeconds) {
   enterGame(0);
   EventTimes events(*world);
-  stepSeconds(2.1f);
+  advance(2.1f);
   gameManager().first = false;  // what a computer car touching the finish first does
   const double touched = driveToTheFinish();
   EXPECT_TRUE(gameManager().GameEnd);
   EXPECT_FALSE(events.coins) << "no coins for a late finish";
 
-  stepSeconds(0.8f);
+  advance(0.8f);
   EXPECT_TRUE(gameManager().gameOverCamera->enabled());
   EXPECT_TRUE(gameManager().transitionRotate->isPlaying());
   EXPECT_FALSE(gameManager().gameOverCarRoot->getComponent<engine::Rigidbody>()->isKinematic) << "the show car falls";
@@ -136,7 +136,7 @@ TEST_F(GameManagerTest, AFinishAfterAComputerCarIsALossWithoutACrashPointAfterTw
   EXPECT_FALSE(gameManager().gameCameraAnimation->isPlaying()) << "no camera shake";
   EXPECT_FALSE(events.fail);
 
-  stepSeconds(2.1f);
+  advance(2.1f);
   ASSERT_TRUE(events.fail);
   EXPECT_NEAR(*events.fail - touched, 2.75, kFrameTolerance);
   EXPECT_FALSE(events.complete);
@@ -146,13 +146,13 @@ TEST_F(GameManagerTest, AFinishAfterAComputerCarIsALossWithoutACrashPointAfterTw
 TEST_F(GameManagerTest, ACrashWithAPointShowsTheEffectThereAndShakesTheCamera) {
   enterGame(0);
   EventTimes events(*world);
-  stepSeconds(2.1f);
+  advance(2.1f);
   gameManager().GameOver({1, 2, 3});
   EXPECT_EQ(rootsNamed("HitEffect"), 1);
   EXPECT_TRUE(gameManager().gameCameraAnimation->isPlaying());
   gameManager().GameOver({4, 5, 6});
   EXPECT_EQ(rootsNamed("HitEffect"), 1) << "a second crash is ignored";
-  stepSeconds(2.8f);
+  advance(2.8f);
   EXPECT_TRUE(events.fail);
 }
 

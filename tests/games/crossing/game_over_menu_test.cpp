@@ -11,14 +11,14 @@ class GameOverMenuTest : public crossing_test::MenuWorld {};
 TEST_F(GameOverMenuTest, RetryLoadsTheGameScene) {
   startInScene("GameOver");
   press("GameOverCanvas/Retry");
-  frames(1);
+  step();
   EXPECT_EQ(world->sceneName(), "Game");
 }
 
 TEST_F(GameOverMenuTest, MenuLoadsTheMenuScene) {
   startInScene("GameOver");
   press("GameOverCanvas/MainMenu");
-  frames(1);
+  step();
   EXPECT_EQ(world->sceneName(), "Menu");
   EXPECT_NE(world->find("MenuCanvas/Play"), nullptr);
 }

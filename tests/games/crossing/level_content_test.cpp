@@ -3,18 +3,13 @@
 // player who only holds on loses every level but the first.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/engine_systems.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
-#include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "games/crossing/ai_control.h"
 #include "games/crossing/autoplay.h"
@@ -23,6 +18,7 @@
 #include "games/crossing/register_crossing.h"
 #include "kelto/events/game_event.h"
 #include "kelto/register.h"
+#include "support/app_world.h"
 
 namespace crossing_test {
 namespace {
@@ -75,42 +71,31 @@ std::vector<LevelCase> allLevels() {
 
 // One race of one level: the Game scene of the real assets without the app manager, so the test
 // builds the level and ends the countdown the way the level controller does.
-class LevelRace {
+class LevelRace : private testing_support::AppWorld {
  public:
-  explicit LevelRace(const LevelCase& level) {
+  explicit LevelRace(const LevelCase& level) : AppWorld(kFrame) {
     engine::Input::shared().reset();
     engine::Physics::gravity = glm::vec3(0, -9.81f, 0);
-    data_ = std::filesystem::temp_directory_path() / ("kelto-level-content-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data_);
-    store_.emplace(data_ / "settings.json");
-    engine::StoredSettings::setShared(&*store_);
-    world_.emplace(engine::WorldSettings{.assetsRoot = std::filesystem::path(KELTO_SOURCE_DIR) / "assets"});
-    systems_.emplace(*world_);
-    physics_.emplace(*world_);
+    startWorld(testing_support::shippedAssets());
+    physics_.emplace(*world);
     GameEvent::CurrencyCollected.add(this, [this](int, int) { won_ = true; });
-    loaded_ = world_->loadSceneNow("Game") && buildLevel(level);
+    loaded_ = world->loadSceneNow("Game") && buildLevel(level);
   }
   ~LevelRace() {
     GameEvent::CurrencyCollected.remove(this);
     engine::Input::shared().reset();
-    physics_.reset();
-    systems_.reset();
-    world_.reset();
-    engine::StoredSettings::setShared(nullptr);
-    store_.reset();
-    std::filesystem::remove_all(data_);
   }
 
   bool loaded() const { return loaded_; }
 
   // Every computer car drives at `speed` (m/s) instead of the one it drew.
   void setComputerCarSpeed(int speed) {
-    for (AIcontrol* car : world_->findObjectsOfType<AIcontrol>()) car->speed = static_cast<float>(speed);
+    for (AIcontrol* car : world->findObjectsOfType<AIcontrol>()) car->speed = static_cast<float>(speed);
   }
 
   // Races from the end of the countdown; a holding driver presses `holdDelay` seconds after it.
   Result race(Driver driver, float holdDelay = 0) {
-    CarControl* car = world_->findObjectOfType<CarControl>();
+    CarControl* car = world->findObjectOfType<CarControl>();
     if (!car) return Result::Undecided;
     if (driver == Driver::Autoplay) car->node().addComponent<Autoplay>();
     stepSeconds(kCountdownSeconds);
@@ -119,7 +104,7 @@ class LevelRace {
       stepSeconds(holdDelay);
       engine::Input::shared().pressPointer({270, 300});
     }
-    for (float t = 0; t < kRaceSeconds && !GameManager::instance->GameEnd; t += kFrame) world_->step(kFrame);
+    for (float t = 0; t < kRaceSeconds && !GameManager::instance->GameEnd; t += kFrame) world->step(kFrame);
     if (!GameManager::instance->GameEnd) return Result::Undecided;
     return won_ ? Result::Won : Result::Lost;
   }
@@ -127,25 +112,21 @@ class LevelRace {
  private:
   // What the level controller's start step does once the app manager has chosen the level.
   bool buildLevel(const LevelCase& level) {
-    world_->step(kFrame);  // the scene's components start
+    world->step(kFrame);  // the scene's components start
     GameManager* manager = GameManager::instance.get();
     if (!manager || level.category >= static_cast<int>(manager->CategoryLevels.size())) return false;
     const auto& templates = manager->CategoryLevels[static_cast<std::size_t>(level.category)].Levels;
     const std::size_t entry = static_cast<std::size_t>(level.level) + 1;
     if (entry >= templates.size() || !templates[entry]) return false;
-    world_->instantiate(*templates[entry]);
-    world_->step(kFrame);  // the level's cars draw their speeds
+    world->instantiate(*templates[entry]);
+    world->step(kFrame);  // the level's cars draw their speeds
     return true;
   }
 
   void stepSeconds(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) world_->step(kFrame);
+    for (float t = 0; t < seconds; t += kFrame) world->step(kFrame);
   }
 
-  std::filesystem::path data_;
-  std::optional<engine::StoredSettings> store_;
-  std::optional<engine::World> world_;
-  std::optional<engine::EngineSystems> systems_;
   std::optional<engine::PhysicsSystem> physics_;
   bool loaded_ = false;
   bool won_ = false;

@@ -48,7 +48,7 @@ TEST_F(MenuManagerTest, WithoutALabelItWarnsAndStillReadsTheLevel) {
   startWorld();
   auto* bare = world->createNode("Bare")->addComponent<MenuManager>();
   engine::LogCapture capture;
-  frames(1);
+  step();
   EXPECT_EQ(bare->currentLevel(), 3);
   EXPECT_EQ(capture.count(engine::LogLevel::Warning, "CurrentLevelText is not assigned"), 1);
 }
@@ -57,7 +57,7 @@ TEST_F(MenuManagerTest, PlayLoadsTheGameScene) {
   startInScene("Menu");
   press("MenuCanvas/Play");
   EXPECT_EQ(world->sceneName(), "Menu");  // scene loads happen at the end of the frame
-  frames(1);
+  step();
   EXPECT_EQ(world->sceneName(), "Game");
   EXPECT_NE(world->find("GameRoot"), nullptr);
 }
@@ -78,14 +78,14 @@ TEST_F(MenuManagerTest, ShareHandsTheChooserToTheHostAtTheEndOfTheFrame) {
   menu().ShareLink = "https://example.com/get";
   press("MenuCanvas/Share");
   EXPECT_TRUE(host.calls().empty());
-  frames(1);
+  step();
   const std::vector<HostCall> expected = {
       {"startActivity",
        {std::string("Share Via"), std::string("android.intent.action.SEND"), std::string("text/plain"),
         std::string("android.intent.extra.SUBJECT"), std::string("Install this amazing Game"),
         std::string("android.intent.extra.TEXT"), std::string("https://example.com/get")}}};
   EXPECT_EQ(host.calls(), expected);
-  frames(2);
+  step(2);
   EXPECT_EQ(host.calls().size(), 1u);  // one share per click
 }
 
@@ -95,7 +95,7 @@ TEST_F(MenuManagerTest, TheOtherShareOperationsDoNothing) {
   ScopedHost installed(host, &*world);
   menu().Share();
   menu().OniOSTextSharingClick();
-  frames(2);
+  step(2);
   EXPECT_TRUE(host.calls().empty());
   EXPECT_EQ(world->sceneName(), "Menu");
 }
@@ -105,7 +105,7 @@ TEST_F(MenuManagerTest, WithoutAHostTheButtonsAreQuiet) {
   engine::LogCapture capture;
   press("MenuCanvas/MoreGames");
   press("MenuCanvas/Share");
-  frames(2);
+  step(2);
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_EQ(world->sceneName(), "Menu");
 }

@@ -37,29 +37,25 @@ class FakeRenderer final : public engine::Renderer {
 class TakeScreenShotTest : public crossing_test::MenuWorld {
  protected:
   void SetUp() override {
-    MenuWorld::SetUp();
     engine::device().screenWidth = 1080;
     engine::device().screenHeight = 1920;
   }
-  void TearDown() override {
-    takeScreenShot::useRenderer(nullptr);
-    MenuWorld::TearDown();
-  }
+  void TearDown() override { takeScreenShot::useRenderer(nullptr); }
 
   // The tool on its own node, after the start step that turns it off.
   takeScreenShot& addTool(int width = 1080, int height = 1920) {
     auto* tool = world->createNode("Tools")->addComponent<takeScreenShot>();
     tool->width = width;
     tool->height = height;
-    frames(1);
+    step();
     return *tool;
   }
   // G goes down at the next frame and up at the one after.
   void tapG() {
     engine::Input::shared().pressKey("g");
-    frames(1);
+    step();
     engine::Input::shared().releaseKey("g");
-    frames(1);
+    step();
   }
   bool shotExists(const std::string& name) const { return std::filesystem::exists(data / name); }
 };
@@ -95,7 +91,7 @@ TEST_F(TakeScreenShotTest, HoldingTheKeyTakesOneShot) {
   takeScreenShot::useRenderer(&renderer);
   addTool().setEnabled(true);
   engine::Input::shared().pressKey("g");
-  frames(5);
+  step(5);
   EXPECT_EQ(renderer.written.size(), 1u);
 }
 
@@ -148,7 +144,7 @@ TEST_F(TakeScreenShotTest, WithoutARendererItLogsAndGoesOn) {
   engine::LogCapture capture;
   tapG();
   EXPECT_TRUE(capture.has(engine::LogLevel::Error, "no renderer draws the screen"));
-  frames(2);
+  step(2);
   EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
 }
 

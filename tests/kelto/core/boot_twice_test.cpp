@@ -1,19 +1,17 @@
 // The shipped boot scene loaded a second time, as the loading screen does when it goes back to
 // build index 0: the second app manager retires in its Awake, and the first one keeps counting,
-// saving and reporting for the rest of the run.
+// saving and reporting for the rest of the run. The test game stands in for the shipped one.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
-#include "engine/engine_systems.h"
-#include "games/crossing/register_crossing.h"
 #include "kelto/analytics/analytics_manager.h"
 #include "kelto/core/constants.h"
 #include "kelto/events/game_event.h"
 #include "kelto/save/game_save_manager.h"
-#include "kelto_fixture.h"
+#include "support/app_world.h"
 #include "support/recording_host.h"
+#include "support/test_game.h"
 
 namespace kelto_test {
 namespace {
@@ -24,29 +22,24 @@ using KeltoKit::Manager::Constants;
 using KeltoKit::Manager::GameEvent;
 using KeltoKit::Manager::KeltoManager;
 
-class BootTwice : public KeltoWorld {
+class BootTwice : public ::testing::Test, public testing_support::AppWorld {
  protected:
-  void TearDown() override {
-    installed.reset();
-    systems.reset();
-    KeltoWorld::TearDown();
+  BootTwice() {
+    testing_support::registerTestGame();
+    testing_support::writeShippedAppWithTestGame(assets);
   }
 
-  // A world over the app's own assets (with this test's data folder), booted on "Boot" until the
-  // main scene is in.
+  // The shipped boot scene (with this test's data folder and the host installed), booted until
+  // the main scene is in.
   void bootShipped() {
-    registerCrossingComponents();  // the shipped settings list the car game's level templates
-    world.emplace(engine::WorldSettings{.assetsRoot = std::filesystem::path(KELTO_SOURCE_DIR) / "assets"});
-    systems.emplace(*world);
+    startWorld();
     installed.emplace(host, &*world);
-    ASSERT_TRUE(world->loadSceneNow("Boot"));
-    step(2);
+    ASSERT_NO_FATAL_FAILURE(bootApp(2));
     ASSERT_EQ(world->sceneName(), "Main");
   }
 
   testing_support::RecordingHost host;
-  std::optional<engine::EngineSystems> systems;
-  std::optional<testing_support::ScopedHost> installed;
+  std::optional<testing_support::ScopedHost> installed;  // after the host: removed first
 };
 
 TEST_F(BootTwice, TheFirstManagerStaysInChargeAndTheLaunchCountsOnce) {

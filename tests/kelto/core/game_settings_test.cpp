@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/temp_folder.h"
 
 namespace KeltoKit::Manager {
 namespace {
@@ -16,26 +15,19 @@ namespace {
 class GameSettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kelto-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "settings");
-    std::filesystem::create_directories(root_ / "templates");
-    std::filesystem::create_directories(root_ / "sprites");
-    std::ofstream(root_ / "sprites" / "coin.png") << "png";
-    std::ofstream(root_ / "templates" / "Dialog.json") << R"({"name": "Dialog"})";
-    std::ofstream(root_ / "templates" / "Level1.json") << R"({"name": "Level1"})";
+    testing_support::writeFile(folder_.path() / "sprites" / "coin.png", "png");
+    testing_support::writeFile(folder_.path() / "templates" / "Dialog.json", R"({"name": "Dialog"})");
+    testing_support::writeFile(folder_.path() / "templates" / "Level1.json", R"({"name": "Level1"})");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::shared_ptr<GameSettings> load(const std::string& json) {
-    std::ofstream(root_ / "settings" / "KeltoSettings.json") << json;
+    testing_support::writeFile(folder_.path() / "settings" / "KeltoSettings.json", json);
     // Fresh each time: the cache would answer the first file. Templates live as long as it.
-    resources_.emplace(root_);
+    resources_.emplace(folder_.path());
     return resources_->loadRecord<GameSettings>("settings/KeltoSettings.json");
   }
 
-  std::filesystem::path root_;
+  testing_support::TempFolder folder_;
   std::optional<engine::Resources> resources_;
 };
 

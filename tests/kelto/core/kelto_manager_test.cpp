@@ -27,7 +27,7 @@ using KeltoKit::Manager::KeltoManager;
 using KeltoManagerTest = KeltoWorld;
 
 TEST_F(KeltoManagerTest, StartCreatesTheManagersCountsTheLaunchAndOpensTheMainScene) {
-  boot();
+  bootApp();
   EXPECT_EQ(world->sceneName(), "Main");
   EXPECT_TRUE(KeltoManager::gameSaveManager());
   EXPECT_TRUE(KeltoManager::analyticsManager());
@@ -40,7 +40,7 @@ TEST_F(KeltoManagerTest, StartCreatesTheManagersCountsTheLaunchAndOpensTheMainSc
 TEST_F(KeltoManagerTest, MissingSettingsAreReportedAndNothingCrashes) {
   writeAsset("scenes/Boot.json", R"({"nodes": [{"name": "KeltoManager", "components": [{"class": "KeltoManager"}]}]})");
   engine::LogCapture capture;
-  boot();
+  bootApp();
   step(10);
   EXPECT_EQ(capture.count(engine::LogLevel::Error, "Please assign KeltoSettings..."), 1);
   EXPECT_FALSE(manager().IsOn(KeltoKit::Manager::SwitcherType::DEBUG));
@@ -49,14 +49,14 @@ TEST_F(KeltoManagerTest, MissingSettingsAreReportedAndNothingCrashes) {
 }
 
 TEST_F(KeltoManagerTest, LevelLocksFollowTheUnlockStepAndConfirmedUnlocks) {
-  boot();
+  bootApp();
   for (int level : {0, 1, 4, 6, 9}) EXPECT_FALSE(manager().IsLevelLocked(level)) << level;
   EXPECT_TRUE(manager().IsLevelLocked(5));
   EXPECT_TRUE(manager().IsLevelLocked(10));
 
   bool answered = false;
   manager().ConfirmUnlockLevel([&](bool confirmed) { answered = confirmed; });
-  TestConfirmDialog::respond(true);
+  WaitingConfirmDialog::answerLast(true);
   EXPECT_TRUE(answered);
   EXPECT_FALSE(manager().IsLevelLocked(5));
   EXPECT_TRUE(manager().IsLevelLocked(10));
@@ -66,7 +66,7 @@ TEST_F(KeltoManagerTest, LevelLocksFollowTheUnlockStepAndConfirmedUnlocks) {
 }
 
 TEST_F(KeltoManagerTest, CompleteLevelSavesOnlyWhenTheResultImproves) {
-  boot();
+  bootApp();
   int saves = 0;
   GameSaveManager::OnDataSaved.add(this, [&] { ++saves; });
   GameEvent::LevelSelected(3);
@@ -80,7 +80,7 @@ TEST_F(KeltoManagerTest, CompleteLevelSavesOnlyWhenTheResultImproves) {
 }
 
 TEST_F(KeltoManagerTest, CurrencyChangesAnnounceTheTruncatedBalanceUnclamped) {
-  boot();
+  bootApp();
   std::vector<std::pair<int, int>> announced;
   GameEvent::CurrencyUpdated.add(this, [&](int balance, int index) { announced.emplace_back(balance, index); });
   manager().UpdateCurrency(2, 0);
@@ -94,12 +94,12 @@ TEST_F(KeltoManagerTest, CurrencyChangesAnnounceTheTruncatedBalanceUnclamped) {
 }
 
 TEST_F(KeltoManagerTest, RemoveAdsOffersAddUpAndTheTimerRunsOnThePhysicsStep) {
-  boot();
+  bootApp();
   EXPECT_TRUE(manager().canNotifyRemoveAds());
   EXPECT_FALSE(manager().canNotifyRemoveAds());  // one offer per run
   for (int i = 0; i < 2; ++i) {
     manager().ConfirmRemoveAds(nullptr);
-    TestConfirmDialog::respond(true);
+    WaitingConfirmDialog::answerLast(true);
     step();
   }
   EXPECT_NEAR(manager().noAdsTimer(), 1800.0f, 0.2f);
@@ -114,9 +114,9 @@ TEST_F(KeltoManagerTest, RemoveAdsOffersAddUpAndTheTimerRunsOnThePhysicsStep) {
 
 // The offer is not made while ad-free time runs, and that refusal does not use it up.
 TEST_F(KeltoManagerTest, NoRemoveAdsOfferWhileTheAdFreeTimerRuns) {
-  boot();
+  bootApp();
   manager().ConfirmRemoveAds(nullptr);
-  TestConfirmDialog::respond(true);
+  WaitingConfirmDialog::answerLast(true);
   ASSERT_GT(manager().noAdsTimer(), 0);
   EXPECT_FALSE(manager().canNotifyRemoveAds());
   step(10);
@@ -131,43 +131,43 @@ TEST_F(KeltoManagerTest, NoRemoveAdsOfferWhileTheAdFreeTimerRuns) {
 }
 
 TEST_F(KeltoManagerTest, ASecondConfirmationWhileOneIsOpenIsDroppedWithoutAnswer) {
-  boot();
+  bootApp();
   int first = 0, second = 0;
   manager().ConfirmSpinWheel([&](bool) { ++first; });
-  engine::Ref<TestConfirmDialog> open = TestConfirmDialog::last;
+  engine::Ref<WaitingConfirmDialog> open = WaitingConfirmDialog::last;
   manager().ConfirmRemoveAds([&](bool) { ++second; });
-  EXPECT_EQ(TestConfirmDialog::last, open);  // no second dialog
-  TestConfirmDialog::respond(false);
+  EXPECT_EQ(WaitingConfirmDialog::last, open);  // no second dialog
+  WaitingConfirmDialog::answerLast(false);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(manager().noAdsTimer(), 0);
   step();
   manager().ConfirmRemoveAds([&](bool) { ++second; });  // the flag is clear again
-  TestConfirmDialog::respond(true);
+  WaitingConfirmDialog::answerLast(true);
   EXPECT_EQ(second, 1);
 }
 
 TEST_F(KeltoManagerTest, ADailyRewardRequestWhileOneIsOpenIsIgnored) {
-  boot();
+  bootApp();
   int first = 0, second = 0;
   manager().ShowDailyReward([&] { ++first; });
-  ASSERT_TRUE(TestDailyRewardScreen::last);
-  engine::Ref<TestDailyRewardScreen> open = TestDailyRewardScreen::last;
+  ASSERT_TRUE(WaitingDailyReward::last);
+  engine::Ref<WaitingDailyReward> open = WaitingDailyReward::last;
   EXPECT_EQ(open->node().parent(), manager().UICanvas.get());
   manager().ShowDailyReward([&] { ++second; });
-  EXPECT_EQ(TestDailyRewardScreen::last, open);
+  EXPECT_EQ(WaitingDailyReward::last, open);
   open->close();
   step();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   manager().ShowDailyReward([&] { ++second; });  // ScreenDismissed cleared the flag
-  EXPECT_NE(TestDailyRewardScreen::last, open);
+  EXPECT_NE(WaitingDailyReward::last, open);
 }
 
 // The test settings have no spin wheel or reward screen: asking for one logs the gap and answers
 // at once, so a chain waiting on the screen (the next level after a win) is not left stuck.
 TEST_F(KeltoManagerTest, AScreenWithoutATemplateIsOverAtOnce) {
-  boot();
+  bootApp();
   engine::LogCapture capture;
   int wheelDone = 0, rewardDone = 0;
   manager().ShowSpinWheel([&] { ++wheelDone; });
@@ -229,7 +229,7 @@ void expectEachRequestIsOverAtOnce(const std::function<void()>& step, const char
 TEST_F(KeltoManagerTest, ARequestWhoseTemplateIsMissingIsOverAtOnce) {
   writeAsset("settings/KeltoSettings.json", R"({"gameCategory": [{"categoryName": "A", "levelUnlockStep": 5}],
       "currencies": [{"name": "coin"}]})");
-  boot();
+  bootApp();
   expectEachRequestIsOverAtOnce([this] { step(); }, "no template for this screen");
 }
 
@@ -240,14 +240,14 @@ TEST_F(KeltoManagerTest, ATemplateWithoutItsScreenComponentIsRemovedAndOverAtOnc
   for (const ScreenRequest& request : screenRequests()) fields.insert(request.field);
   for (const std::string& field : fields) settings += ", \"" + field + R"(": {"asset": "templates/Plain.json"})";
   writeAsset("settings/KeltoSettings.json", settings + "}");
-  boot();
+  bootApp();
   expectEachRequestIsOverAtOnce([this] { step(); }, "lacks the component that runs its screen");
 }
 
 TEST_F(KeltoManagerTest, AMissingCanvasIsReportedOnceAndRequestsAreOverAtOnce) {
   writeAsset("scenes/Boot.json", R"({"nodes": [{"name": "KeltoManager",
       "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/KeltoSettings.json"}}]}]})");
-  boot();
+  bootApp();
   engine::LogCapture capture;
   std::vector<std::string> answers;
   for (const ScreenRequest& request : screenRequests()) request.open(manager(), answers);
@@ -259,7 +259,7 @@ TEST_F(KeltoManagerTest, AMissingCanvasIsReportedOnceAndRequestsAreOverAtOnce) {
 }
 
 TEST_F(KeltoManagerTest, FindNextLevelStopsAtTheFirstUnfinishedLevel) {
-  boot();
+  bootApp();
   auto* save = KeltoManager::gameSaveManager();
   for (int l = 0; l < 12; ++l) save->GetUserPref(manager().GetLevelName(0, l), 1).value = 1;
   save->GetUserPref(manager().GetLevelName(1, 0), 1).value = 1;
@@ -270,7 +270,7 @@ TEST_F(KeltoManagerTest, FindNextLevelStopsAtTheFirstUnfinishedLevel) {
 }
 
 TEST_F(KeltoManagerTest, FindNextLevelWithEverythingDoneLeavesTheLastLevel) {
-  boot();
+  bootApp();
   auto* save = KeltoManager::gameSaveManager();
   for (int c = 0; c < 2; ++c)
     for (int l = 0; l < 12; ++l) save->GetUserPref(manager().GetLevelName(c, l), 1).value = 1;
@@ -281,7 +281,7 @@ TEST_F(KeltoManagerTest, FindNextLevelWithEverythingDoneLeavesTheLastLevel) {
 }
 
 TEST_F(KeltoManagerTest, OneShotOffersAnswerTrueOncePerRun) {
-  boot();
+  bootApp();
   EXPECT_FALSE(manager().canNotifySpinWheel());  // no keys yet: not used up
   manager().UpdateCurrency(1, 1);
   EXPECT_TRUE(manager().hasNotifySpinWheelKeys());
@@ -293,14 +293,14 @@ TEST_F(KeltoManagerTest, OneShotOffersAnswerTrueOncePerRun) {
 }
 
 TEST_F(KeltoManagerTest, ClaimedDailyRewardSuppressesItsOffer) {
-  boot();
+  bootApp();
   KeltoManager::gameSaveManager()->GetPlayerLog().Claim();
   EXPECT_TRUE(manager().hasDailyRewardClaimed());
   EXPECT_FALSE(manager().canNotifyDailyReward());
 }
 
 TEST_F(KeltoManagerTest, SelectionEventsSetCategoryAndLevel) {
-  boot();
+  bootApp();
   GameEvent::CategorySelected(1);
   GameEvent::LevelSelected(7);
   EXPECT_EQ(manager().category(), 1);
@@ -309,7 +309,7 @@ TEST_F(KeltoManagerTest, SelectionEventsSetCategoryAndLevel) {
 }
 
 TEST_F(KeltoManagerTest, DebugLinesOnlyWithTheDebugSwitch) {
-  boot();
+  bootApp();
   engine::LogCapture capture;
   manager().Log("hidden");
   manager().gameSettings->switchers = {{KeltoKit::Manager::SwitcherType::DEBUG, true}};
@@ -320,7 +320,7 @@ TEST_F(KeltoManagerTest, DebugLinesOnlyWithTheDebugSwitch) {
 }
 
 TEST_F(KeltoManagerTest, ASecondManagerRetiresAndTheFirstKeepsItsState) {
-  boot();
+  bootApp();
   GameEvent::LevelSelected(3);
   world->loadScene("Boot");
   step();
@@ -357,7 +357,7 @@ TEST_P(KeltoManagerEndpoints, FollowTheLanguageRuleOfTheTexts) {
                                     c.designerLanguage + R"("}]}]}]})");
   engine::SystemLanguage saved = engine::device().language;
   engine::device().language = c.device;
-  boot();
+  bootApp();
   EXPECT_EQ(manager().adsHostUrl(), c.expectedAds);
   EXPECT_EQ(manager().spreadHostUrl(), std::string(c.expectedAds).replace(std::string(c.expectedAds).find("ads"), 3, "spread"));
   engine::device().language = saved;
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndpointCase{"CHINESE", engine::SystemLanguage::English, "https://zh.test/ads"}));
 
 TEST_F(KeltoManagerTest, EndpointsAreEmptyWithoutALocalizationManager) {
-  boot();
+  bootApp();
   EXPECT_EQ(manager().adsHostUrl(), "");
   EXPECT_EQ(manager().spreadHostUrl(), "");
 }
@@ -400,7 +400,7 @@ TEST_P(KeltoManagerLaunches, AreCountedAndTheCounterSaturates) {
   if (c.stored) store->setInt(KeltoKit::Manager::Constants::PREF_KEY_PLAY_TIMES, *c.stored);
   testing_support::RecordingHost host;
   testing_support::ScopedHost installed(host);
-  boot();
+  bootApp();
   const std::string eventData = R"({"eventData":[{"key":"playTimes","value":")" + std::string(c.announced) + R"("}]})";
   const testing_support::HostCall expected{"customEvent", {std::string("playTimes"), eventData}};
   EXPECT_EQ(host.callsOf("customEvent"), std::vector<testing_support::HostCall>{expected});

@@ -21,7 +21,7 @@ engine::Node* builtLevel(engine::World& world) {
 }
 
 TEST_F(LevelRoad, PlayWinAndADeclinedUnlockKeepThePlayerOnTheirLevel) {
-  boot();
+  bootApp();
   ASSERT_EQ(world->sceneName(), "Main");
   GameEvent::LevelSelected(4);
   GameEvent::GameStarted();
@@ -35,15 +35,15 @@ TEST_F(LevelRoad, PlayWinAndADeclinedUnlockKeepThePlayerOnTheirLevel) {
   EXPECT_EQ(manager().GetLevelSave(4)->value, 1);
 
   GameEvent::ForwardLevel();  // level 5 needs an unlock
-  ASSERT_TRUE(TestConfirmDialog::last);
+  ASSERT_TRUE(WaitingConfirmDialog::last);
   engine::Ref<engine::Node> game = world->find("Game");
-  TestConfirmDialog::respond(false);
+  WaitingConfirmDialog::answerLast(false);
   step(2);
   EXPECT_EQ(manager().level(), 4);
   EXPECT_TRUE(game);  // the scene was not reloaded
 
   GameEvent::ForwardLevel();
-  TestConfirmDialog::respond(true);
+  WaitingConfirmDialog::answerLast(true);
   step(2);
   EXPECT_EQ(manager().level(), 5);
   EXPECT_FALSE(game);  // the game scene was loaded again
@@ -51,21 +51,21 @@ TEST_F(LevelRoad, PlayWinAndADeclinedUnlockKeepThePlayerOnTheirLevel) {
 }
 
 TEST_F(LevelRoad, ALockedLevelAsksBeforeEnteringTheGame) {
-  boot();
+  bootApp();
   GameEvent::LevelSelected(5);
   GameEvent::GameStarted();
-  TestConfirmDialog::respond(false);
+  WaitingConfirmDialog::answerLast(false);
   step(2);
   EXPECT_EQ(world->sceneName(), "Main");
   GameEvent::GameStarted();
-  TestConfirmDialog::respond(true);
+  WaitingConfirmDialog::answerLast(true);
   step(2);
   EXPECT_EQ(world->sceneName(), "Game");
 }
 
 TEST_F(LevelRoad, TheLevelTemplateIsChosenModuloTheTemplateCount) {
-  writeSettings(3);
-  boot();
+  testing_support::writeTestGameSettings(assets, 3);
+  bootApp();
   GameEvent::LevelSelected(7);
   GameEvent::GameStarted();
   step(2);
@@ -74,7 +74,7 @@ TEST_F(LevelRoad, TheLevelTemplateIsChosenModuloTheTemplateCount) {
 }
 
 TEST_F(LevelRoad, RestartReloadsTheGameScene) {
-  boot();
+  bootApp();
   GameEvent::GameStarted();
   step(2);
   engine::Ref<engine::Node> game = world->find("Game");
@@ -86,7 +86,7 @@ TEST_F(LevelRoad, RestartReloadsTheGameScene) {
 }
 
 TEST_F(LevelRoad, LosingRaisesTheFailureWithAnEmptyReason) {
-  boot();
+  bootApp();
   GameEvent::GameStarted();
   step(2);
   std::vector<std::string> reasons;
@@ -100,13 +100,12 @@ TEST_F(LevelRoad, GameSwitcherFollowsTheSwitchOnlyWithAnAppManager) {
   writeAsset("scenes/Main.json", R"({"nodes": [
       {"name": "Rate", "active": true, "components": [{"class": "GameSwitcher", "type": "RATE"}]},
       {"name": "Daily", "active": true, "components": [{"class": "GameSwitcher", "type": "DAILY_REWARD"}]}]})");
-  boot();
+  bootApp();
   step();
   EXPECT_FALSE(world->find("Rate"));   // RATE is not listed: off
   EXPECT_FALSE(world->find("Daily"));  // no daily reward table: off
-  world.reset();
   // The same scene on its own keeps what it stored.
-  world.emplace(engine::WorldSettings{.assetsRoot = assets});
+  startWorld();
   ASSERT_TRUE(world->loadSceneNow("Main"));
   step();
   EXPECT_TRUE(world->find("Rate"));
