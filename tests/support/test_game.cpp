@@ -104,6 +104,20 @@ void writeTestGameSettings(const fs::path& assets, int levels) {
   })");
 }
 
+void writeLocalizedApp(const fs::path& assets, std::string_view settingsJson, bool localizationEnabled) {
+  writeFile(assets / "settings/KeltoSettings.json", settingsJson);
+  writeFile(assets / "scenes/build.json", R"(["Boot", "Main"])");
+  writeFile(assets / "scenes/Main.json", R"({"nodes": [{"name": "MainRoot"}]})");
+  writeFile(assets / "scenes/Boot.json", R"({"nodes": [{"name": "KeltoManager",
+      "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/KeltoSettings.json"},
+                      "UICanvas": {"ref": "KeltoManager/UICanvas"}}],
+      "children": [{"name": "UICanvas"},
+                   {"name": "Localization", "components": [{"class": "LocalizationManager", "enabled": )" +
+                                                   std::string(localizationEnabled ? "true" : "false") + R"(,
+                       "defaultyLanguage": "ENGLISH", "localizationOthers": "localization/en.json"}]}]}]})");
+  if (!fs::exists(assets / "localization/en.json")) writeFile(assets / "localization/en.json", R"({"items": []})");
+}
+
 void writeShippedAppWithTestGame(const fs::path& assets) {
   for (const fs::path& part : kFrameworkAssets) copyShipped(part, assets);
   writeFile(assets / "scenes/build.json", R"(["Boot", "Main", "Game"])");

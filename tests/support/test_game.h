@@ -2,6 +2,7 @@
 // A small game over the framework, for the framework's own tests: its level templates and game
 // scene stand where a real game's would, so these tests need no real game.
 #include <filesystem>
+#include <string_view>
 
 namespace testing_support {
 
@@ -18,6 +19,13 @@ void writeTestGame(const std::filesystem::path& assets);
 // Level1, Level2, Level0, ... (unlock step 5), currencies "coin" and "key", and the test screens
 // as the unlock, remove-ads and spin-wheel confirmations and the daily reward screen.
 void writeTestGameSettings(const std::filesystem::path& assets, int levels = 12);
+
+// A bare app in `assets`: scene "Boot" (the app manager with its "UICanvas" and an English
+// localization manager reading "localization/en.json", an empty table unless one is there;
+// disabled when `localizationEnabled` is false), scene "Main" of an empty node, and
+// `settingsJson` as the settings asset.
+void writeLocalizedApp(const std::filesystem::path& assets, std::string_view settingsJson,
+                       bool localizationEnabled = true);
 
 // The shipped app with the test game in the real game's place: the framework's part of the
 // shipped assets (the boot and main scenes, the settings asset, the UI templates, texts, sprites

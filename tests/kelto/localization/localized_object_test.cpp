@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "kelto/ui/ui_world.h"
+#include "localized_app.h"
 
 namespace {
 
 using KeltoKit::Localization::LocalizationManager;
 using KeltoKit::Localization::LocalizedObject;
 
-class LocalizedObjectTest : public ui_test::UiWorld {
+class LocalizedObjectTest : public localization_test::LocalizedApp {
  protected:
   // Both nodes start active.
   LocalizedObject& makeObject() {
@@ -28,14 +28,14 @@ TEST_F(LocalizedObjectTest, ShowsTheNodeOfTheLanguage) {
     LocalizationManager::Language language;
     bool cnShown;
   };
-  boot(R"({})");
+  boot();
   LocalizationManager& localization = *KeltoKit::Manager::KeltoManager::localizationManager();
   for (const Case& c : {Case{LocalizationManager::Language::CHINESE, true},
                         Case{LocalizationManager::Language::ENGLISH, false}}) {
     SCOPED_TRACE(c.cnShown ? "Chinese" : "English");
     localization.defaultyLanguage = c.language;
     LocalizedObject& object = makeObject();
-    frames(1);
+    step();
     EXPECT_EQ(object.cnObject->activeSelf(), c.cnShown);
     EXPECT_EQ(object.enObject->activeSelf(), !c.cnShown);
   }
@@ -45,7 +45,7 @@ TEST_F(LocalizedObjectTest, WithoutALocalizationManagerBothNodesKeepTheirState) 
   startWorld();
   LocalizedObject& object = makeObject();
   object.cnObject->setActive(false);
-  frames(1);
+  step();
   EXPECT_TRUE(object.enObject->activeSelf());
   EXPECT_FALSE(object.cnObject->activeSelf());
 }

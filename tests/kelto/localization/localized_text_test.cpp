@@ -9,17 +9,17 @@
 
 #include "engine/ui/text.h"
 #include "kelto/localization/localization_manager.h"
-#include "kelto/ui/ui_world.h"
+#include "localized_app.h"
 
 namespace {
 
 using KeltoKit::Localization::LocalizedText;
 
-class LocalizedTextTest : public ui_test::UiWorld {
+class LocalizedTextTest : public localization_test::LocalizedApp {
  protected:
   void bootWithTable() {
     writeAsset("localization/en.json", R"({"items": [{"key": "HELLO", "value": "Hello"}]})");
-    boot(R"({})");
+    boot();
   }
   // A label with the designed text "designed" and a LocalizedText for `key`.
   engine::Text& makeLabel(const std::string& key) {
@@ -35,22 +35,22 @@ TEST_F(LocalizedTextTest, LabelShowsTheTextOfItsKey) {
   bootWithTable();
   engine::Text& known = makeLabel("HELLO");
   engine::Text& missing = makeLabel("NOT_IN_THE_TABLE");
-  frames(1);
+  step();
   EXPECT_EQ(known.text, "Hello");
   EXPECT_EQ(missing.text, "NOT_IN_THE_TABLE");
 }
 
 TEST_F(LocalizedTextTest, WaitsUntilTheTableIsLoaded) {
   writeAsset("localization/en.json", R"({"items": [{"key": "HELLO", "value": "Hello"}]})");
-  boot(R"({})", false);  // the manager exists, its table is not loaded yet
+  boot(false);  // the manager exists, its table is not loaded yet
   auto* localization = KeltoKit::Manager::KeltoManager::localizationManager();
   ASSERT_NE(localization, nullptr);
   engine::Text& label = makeLabel("HELLO");
-  frames(5);
+  step(5);
   ASSERT_FALSE(localization->isReady());
   EXPECT_EQ(label.text, "designed");
   localization->setEnabled(true);
-  frames(1);
+  step();
   ASSERT_TRUE(localization->isReady());
   EXPECT_EQ(label.text, "Hello") << "applied at the end of the frame the table loaded";
 }
@@ -60,7 +60,7 @@ TEST_F(LocalizedTextTest, LabelKeepsItsDesignWhenThereIsNothingToApply) {
   engine::Text& empty = makeLabel("");
   auto* bare = world->createNode("NoLabel")->addComponent<LocalizedText>();
   bare->key = "HELLO";
-  frames(2);
+  step(2);
   EXPECT_EQ(empty.text, "designed");
   EXPECT_EQ(bare->node().getComponent<engine::Text>(), nullptr);
 }
@@ -68,7 +68,7 @@ TEST_F(LocalizedTextTest, LabelKeepsItsDesignWhenThereIsNothingToApply) {
 TEST_F(LocalizedTextTest, WithoutALocalizationManagerTheLabelIsUnchanged) {
   startWorld();
   engine::Text& label = makeLabel("HELLO");
-  frames(2);
+  step(2);
   EXPECT_EQ(label.text, "designed");
 }
 
@@ -80,7 +80,7 @@ TEST_F(LocalizedTextTest, AManagerWithoutTheAppManagerIsNotFollowed) {
   stray->defaultyLanguage = KeltoKit::Localization::LocalizationManager::Language::ENGLISH;
   stray->localizationOthers = "localization/en.json";
   engine::Text& label = makeLabel("HELLO");
-  frames(2);
+  step(2);
   ASSERT_TRUE(stray->isReady());
   EXPECT_EQ(KeltoKit::Localization::LocalizationManager::current(), nullptr);
   EXPECT_EQ(label.text, "designed");

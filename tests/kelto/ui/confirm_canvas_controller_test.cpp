@@ -17,7 +17,6 @@ using ui_test::kFrame;
 class ConfirmCanvasControllerTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
     bootWithScreens();
   }
   ConfirmCanvasController* dialog() { return uiCanvas().getComponentInChildren<ConfirmCanvasController>(); }
@@ -31,7 +30,7 @@ TEST_F(ConfirmCanvasControllerTest, ConfirmAnswersTrueAfterTheCloseAnimationThen
   manager().ConfirmUnlockLevel(recordInto(answers));
   ASSERT_NE(dialog(), nullptr);
   EXPECT_TRUE(manager().IsLevelLocked(5));
-  frames(1);  // the dialog starts and opens its panel
+  step();  // the dialog starts and opens its panel
   auto* panel = dialog()->node().getComponent<KeltoKit::UI::TweeningCanvas>();
   EXPECT_TRUE(ui_test::shown(*panel));
   advance(0.25f);
@@ -39,7 +38,7 @@ TEST_F(ConfirmCanvasControllerTest, ConfirmAnswersTrueAfterTheCloseAnimationThen
   dialog()->Confirm();
   advance(0.75f - kFrame);
   EXPECT_TRUE(answers.empty()) << "the answer waits for close delay + close duration + 0.25 s";
-  frames(1);  // 0.75 s after the press
+  step();  // 0.75 s after the press
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(manager().IsLevelLocked(5)) << "the unlock counted before the caller heard";
   EXPECT_EQ(uiCanvas().childCount(), 0u) << "the dialog destroyed itself";
@@ -57,7 +56,7 @@ TEST_F(ConfirmCanvasControllerTest, EachButtonAnswersWithItsChoiceAndItsPitch) {
     engine::AudioSource& sfx = makeAudioPlayer();
     std::vector<bool> answers;
     manager().ConfirmRemoveAds(recordInto(answers));
-    frames(1);
+    step();
     dialog()->node().sendMessage(c.operation, {}, true);
     EXPECT_TRUE(sfx.isPlaying());
     EXPECT_FLOAT_EQ(sfx.pitch, c.pitch);
@@ -65,7 +64,7 @@ TEST_F(ConfirmCanvasControllerTest, EachButtonAnswersWithItsChoiceAndItsPitch) {
     EXPECT_EQ(answers, std::vector<bool>{c.answer});
     EXPECT_NEAR(manager().noAdsTimer(), c.noAdsTimer, 0.1f);
     world->destroy(sfx.node().parent());
-    frames(1);
+    step();
   }
 }
 
@@ -75,7 +74,7 @@ TEST_F(ConfirmCanvasControllerTest, SecondConfirmationWhileOneIsShowingIsRefused
   manager().ConfirmRemoveAds(recordInto(second));
   manager().ConfirmSpinWheel(recordInto(second));
   EXPECT_EQ(uiCanvas().childCount(), 1u);
-  frames(1);
+  step();
   dialog()->Cancel();
   advance(1);
   EXPECT_EQ(first, std::vector<bool>{false});
@@ -89,7 +88,7 @@ TEST_F(ConfirmCanvasControllerTest, SecondConfirmationWhileOneIsShowingIsRefused
 TEST_F(ConfirmCanvasControllerTest, PressingTwiceAnswersOnceWithTheFirstChoice) {
   std::vector<bool> answers;
   manager().ConfirmSpinWheel(recordInto(answers));
-  frames(1);
+  step();
   advance(0.25f);
   dialog()->Confirm();
   advance(0.25f);  // the panel still takes input
@@ -103,7 +102,7 @@ TEST_F(ConfirmCanvasControllerTest, DialogWithoutAPanelOpensNothingAndNeverAnswe
   auto* bare = world->createNode("Bare", &uiCanvas())->addComponent<ConfirmCanvasController>();
   std::vector<bool> answers;
   bare->Setup(recordInto(answers));
-  frames(1);
+  step();
   EXPECT_TRUE(capture.has(engine::LogLevel::Error, "no TweeningCanvas"));
   bare->Confirm();
   bare->Cancel();

@@ -56,14 +56,14 @@ TEST_F(CurrencyLabelTest, UpdateShrinksShowsTheNewAmountAndGrowsBack) {
 
   manager().UpdateCurrency(30, 0);
   EXPECT_EQ(text(label).text, "120");
-  frames(2);  // 0.031 s
+  step(2);  // 0.031 s
   EXPECT_LT(scale(label), 1);
   EXPECT_GT(scale(label), 0.5f);
   EXPECT_EQ(text(label).text, "120");
-  frames(2);  // 0.0625 s: the shrink has ended
+  step(2);  // 0.0625 s: the shrink has ended
   EXPECT_FLOAT_EQ(scale(label), 0.5f);
   EXPECT_EQ(text(label).text, "150");
-  frames(5);  // the grow has ended one frame after the shrink plus 0.05 s
+  step(5);  // the grow has ended one frame after the shrink plus 0.05 s
   EXPECT_FLOAT_EQ(scale(label), 1);
 }
 
@@ -78,14 +78,14 @@ TEST_F(CurrencyLabelTest, ReportsDuringTheAnimationAreShownAtOnceAndTheLatestSta
     CurrencyLabel& label = makeLabel(0, &uiCanvas());
     const int before = manager().GetCurrency(0);
     manager().UpdateCurrency(30, 0);
-    frames(c.framesBeforeSecondReport);
+    step(c.framesBeforeSecondReport);
     manager().UpdateCurrency(20, 0);
     EXPECT_EQ(text(label).text, std::to_string(before + 50));
     advance(0.5f);
     EXPECT_EQ(text(label).text, std::to_string(before + 50));
     EXPECT_FLOAT_EQ(scale(label), 1) << "no second animation";
     world->destroy(&label.node());
-    frames(1);
+    step();
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(CurrencyLabelTest, ReportsForOtherCurrenciesAreIgnored) {
   bootWithScreens();
   CurrencyLabel& label = makeLabel(1, &uiCanvas());
   GameEvent::CurrencyUpdated(55, 0);
-  frames(2);
+  step(2);
   EXPECT_EQ(text(label).text, "0");
   EXPECT_FLOAT_EQ(scale(label), 1);
 }

@@ -2,17 +2,15 @@
 
 #include <stdexcept>
 
-#include "engine/device.h"
 #include "engine/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "games/crossing/register_crossing.h"
 #include "kelto/core/game_settings.h"
 #include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
-#include "kelto/register.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/ui/tweening_canvas_controller.h"
+#include "support/test_game.h"
 
 namespace game_canvas_test {
 
@@ -42,23 +40,6 @@ void FakeAds::finish(bool result) {
   std::exchange(pending_, nullptr)(result);
 }
 
-void WaitingConfirmDialog::answer(bool confirmed) {
-  if (auto callback = std::exchange(answer_, nullptr)) callback(confirmed);
-  world()->destroy(&node());
-}
-
-void WaitingDailyReward::close() {
-  if (auto callback = std::exchange(done_, nullptr)) callback();
-  node().sendMessageUpwards("ScreenDismissed", engine::Value(engine::Ref<engine::Object>(this)));
-  world()->destroy(&node());
-}
-
-void WaitingSpinWheel::close() {
-  if (auto callback = std::exchange(done_, nullptr)) callback();
-  node().sendMessageUpwards("ScreenDismissed", engine::Value(engine::Ref<engine::Object>(this)));
-  world()->destroy(&node());
-}
-
 LevelEvents::LevelEvents() {
   GameEvent::ForwardLevel.add(this, [this] { list.push_back("ForwardLevel"); });
   GameEvent::RestartLevel.add(this, [this] { list.push_back("RestartLevel"); });
@@ -75,14 +56,9 @@ LevelEvents::~LevelEvents() {
 
 // ---- fixture ---------------------------------------------------------------------------------
 
-GameCanvasTest::GameCanvasTest() {
-  engine::setPersistentDataPath(data.path());
-  engine::device().uniqueId = "game-canvas-test-device";
-  KeltoKit::registerComponents();
-  registerCrossingComponents();  // the shipped scenes are the crossing game's
-  engine::registerComponent<WaitingConfirmDialog>("WaitingConfirmDialog");
-  engine::registerComponent<WaitingDailyReward>("WaitingDailyReward");
-  engine::registerComponent<WaitingSpinWheel>("WaitingSpinWheel");
+GameCanvasTest::GameCanvasTest() : AppWorld(kFrame) {
+  testing_support::registerTestGame();
+  testing_support::writeShippedAppWithTestGame(assets);
   levelTemplate_ = std::make_unique<engine::Node>("Level");
   confirmSpinWheel_ = screenTemplate<WaitingConfirmDialog>("ConfirmSpinWheel");
   confirmRemoveAds_ = screenTemplate<WaitingConfirmDialog>("ConfirmRemoveAds");
@@ -91,23 +67,15 @@ GameCanvasTest::GameCanvasTest() {
   restartWorld();
 }
 
+// The world goes before the templates the manager points to.
 GameCanvasTest::~GameCanvasTest() {
   systems.reset();
   world.reset();
-  engine::StoredSettings::setShared(nullptr);
-  engine::setPersistentDataPath({});
 }
 
 void GameCanvasTest::restartWorld() {
-  systems.reset();
-  world.reset();
-  engine::StoredSettings::setShared(nullptr);
-  store.reset();
-  for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
-  store.emplace(data.path() / "settings.json");
-  engine::StoredSettings::setShared(&*store);
-  world.emplace(engine::WorldSettings{.assetsRoot = std::filesystem::path(KELTO_SOURCE_DIR) / "assets"});
-  systems.emplace(*world);
+  clearData();
+  startWorld();
   ads = nullptr;
 }
 
@@ -170,10 +138,6 @@ void GameCanvasTest::seedInterstitialDraw(bool zero) {
       return;
     }
   }
-}
-
-void GameCanvasTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) world->step(kFrame);
 }
 
 void GameCanvasTest::settle() { step(64); }

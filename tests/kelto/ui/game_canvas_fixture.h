@@ -1,8 +1,9 @@
 #pragma once
-// The in-game screen under test: a world over the app's real assets (the game scene with its
-// game canvas, the localization tables), a temporary data folder, an app manager built in code
-// with the switches a test asks for, a fake ads manager on its "AdsManager" node, and dialogs
-// and reward screens that wait for the test to answer them.
+// The in-game screen under test: a world over the shipped app with the test game
+// (support/test_game.h: its game scene holds the shipped game canvas; the shipped localization
+// tables), a temporary data folder, an app manager built in code with the switches a test asks
+// for, a fake ads manager on its "AdsManager" node, and dialogs and reward screens that wait for
+// the test to answer them (support/test_screens.h).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,14 +14,10 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/engine_systems.h"
-#include "engine/stored_settings.h"
-#include "engine/world.h"
-#include "kelto/core/kelto_manager.h"
-#include "kelto/core/screen_interfaces.h"
 #include "kelto/ui/game_canvas_controller.h"
 #include "kelto/ui/in_game_ads.h"
-#include "tests/engine/engine_test_support.h"
+#include "support/app_world.h"
+#include "support/test_screens.h"
 
 namespace game_canvas_test {
 
@@ -52,33 +49,9 @@ class FakeAds : public engine::Component, public KeltoKit::UI::IInGameAds {
   std::function<void(bool)> pending_;
 };
 
-// Test doubles of the screens the app manager opens; each closes when the test says so.
-class WaitingConfirmDialog : public engine::Component, public KeltoKit::UI::IConfirmDialog {
- public:
-  void Setup(std::function<void(bool)> callback) override { answer_ = std::move(callback); }
-  void answer(bool confirmed);
-
- private:
-  std::function<void(bool)> answer_;
-};
-
-class WaitingDailyReward : public engine::Component, public KeltoKit::UI::IDailyRewardScreen {
- public:
-  void Open(std::function<void()> callback) override { done_ = std::move(callback); }
-  void close();
-
- private:
-  std::function<void()> done_;
-};
-
-class WaitingSpinWheel : public engine::Component, public KeltoKit::UI::ISpinWheelScreen {
- public:
-  void Open(std::function<void()> callback) override { done_ = std::move(callback); }
-  void close();
-
- private:
-  std::function<void()> done_;
-};
+using testing_support::WaitingConfirmDialog;
+using testing_support::WaitingDailyReward;
+using testing_support::WaitingSpinWheel;
 
 // The framework events a level's screen raises, in order: "ForwardLevel", "RestartLevel",
 // "LevelPaused", "LevelResumed".
@@ -100,7 +73,7 @@ struct GameSetup {
   bool ads = true;           // a FakeAds on the "AdsManager" node
 };
 
-class GameCanvasTest : public ::testing::Test {
+class GameCanvasTest : public ::testing::Test, public testing_support::AppWorld {
  protected:
   GameCanvasTest();
   ~GameCanvasTest() override;
@@ -117,7 +90,6 @@ class GameCanvasTest : public ::testing::Test {
   // The shared random generator's next draw from {0, 1, 2} will (not) be 0.
   void seedInterstitialDraw(bool zero);
 
-  void step(int frames = 1);
   void settle();  // long enough for any page animation to end
 
   KeltoKit::UI::GameCanvasController& game() const;
@@ -132,12 +104,6 @@ class GameCanvasTest : public ::testing::Test {
   void closeDailyReward();
   void closeSpinWheel();
 
-  KeltoKit::Manager::KeltoManager& manager() const { return *KeltoKit::Manager::KeltoManager::instance(); }
-
-  engine::testing::TempFolder data;
-  std::optional<engine::StoredSettings> store;
-  std::optional<engine::World> world;
-  std::optional<engine::EngineSystems> systems;
   FakeAds* ads = nullptr;
 
  private:

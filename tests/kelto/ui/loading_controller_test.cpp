@@ -14,7 +14,6 @@ using KeltoKit::Loading::LoadingController;
 class LoadingControllerTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
     writeAsset("scenes/build.json", R"(["First", "Loading"])");
     writeAsset("scenes/First.json", R"({"nodes": [{"name": "FirstRoot"}]})");
     startWorld();
@@ -40,12 +39,12 @@ class LoadingControllerTest : public ui_test::UiWorld {
 
 TEST_F(LoadingControllerTest, CoverPopsInThenTopAndBarSlideIntoView) {
   world->time().timeScale = 0;  // the opening runs on real time
-  frames(1);
+  step();
   engine::Transform& cover = loading->coverImage->transform();
   EXPECT_FLOAT_EQ(cover.localScale.x, 0.5f + 0.5f * engine::evaluate(engine::Ease::OutBack, ui_test::kFrame, 0.35f));
-  frames(21);  // 0.344 s
+  step(21);  // 0.344 s
   EXPECT_NE(cover.localScale, glm::vec3(1));
-  frames(1);  // 0.359 s: the pop has ended
+  step();  // 0.359 s: the pop has ended
   EXPECT_EQ(cover.localScale, glm::vec3(1));
   EXPECT_FLOAT_EQ(loading->topObject->anchoredPosition.y, 250) << "the slide waits for the cover";
   advance(0.5f + ui_test::kFrame);

@@ -136,7 +136,7 @@ TEST_F(MenuMainCanvas, NoAdsShowsTheToastOnlyWhenAdsAreGoneAndAToastDisplayListe
     menu().NoAds();
     GameEvent::ToastPoped.remove(&toasts);
     EXPECT_EQ(toasts, c.toasts);
-    EXPECT_EQ(CountingConfirmDialog::opened, c.dialogs);
+    EXPECT_EQ(WaitingConfirmDialog::opened, c.dialogs);
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(MenuMainCanvas, WithoutTheAppManagerTheMenuOnlyPlaysTheClick) {
   settle();
   EXPECT_EQ(shownPages(), "Main");
   EXPECT_TRUE(recorder.events.empty());
-  EXPECT_EQ(CountingConfirmDialog::opened, 0);
+  EXPECT_EQ(WaitingConfirmDialog::opened, 0);
   EXPECT_EQ(menu().levelLabel->text, "Level 1-1");  // as the template has it
 }
 

@@ -1,11 +1,12 @@
 #include "menu_fixture.h"
 
+#include <stdexcept>
+
 #include "engine/resources.h"
-#include "games/crossing/register_crossing.h"
 #include "kelto/core/game_settings.h"
 #include "kelto/localization/localization_manager.h"
-#include "kelto/register.h"
 #include "kelto/save/game_save_manager.h"
+#include "support/test_game.h"
 
 namespace menu_test {
 
@@ -21,36 +22,24 @@ const char* const kPageKeys[] = {"Main", "Category", "List", "Setting", "Shop"};
 
 }  // namespace
 
-MenuTest::MenuTest() : savedLanguage_(engine::device().language) {
-  engine::setPersistentDataPath(data.path());
-  engine::device().uniqueId = "menu-test-device";
-  KeltoKit::registerComponents();
-  registerCrossingComponents();  // the shipped settings list the crossing game's level templates
-  engine::registerComponent<CountingConfirmDialog>("CountingConfirmDialog");
+MenuTest::MenuTest() : AppWorld(kFrame) {
+  testing_support::registerTestGame();
+  testing_support::writeShippedAppWithTestGame(assets);
   confirmTemplate_ = std::make_unique<engine::Node>("Confirm");
-  confirmTemplate_->addComponent<CountingConfirmDialog>();
+  confirmTemplate_->addComponent<WaitingConfirmDialog>();
   restartWorld();
 }
 
+// The world goes before the confirmation template the manager points to.
 MenuTest::~MenuTest() {
   systems.reset();
   world.reset();
-  engine::StoredSettings::setShared(nullptr);
-  engine::setPersistentDataPath({});
-  engine::device().language = savedLanguage_;
 }
 
 void MenuTest::restartWorld() {
-  systems.reset();
-  world.reset();
-  engine::StoredSettings::setShared(nullptr);
-  store.reset();
-  for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
-  store.emplace(data.path() / "settings.json");
-  engine::StoredSettings::setShared(&*store);
-  CountingConfirmDialog::opened = 0;
-  world.emplace(engine::WorldSettings{.assetsRoot = std::filesystem::path(KELTO_SOURCE_DIR) / "assets"});
-  systems.emplace(*world);
+  clearData();
+  WaitingConfirmDialog::opened = 0;
+  startWorld();
   menuRoot = nullptr;
 }
 
@@ -102,10 +91,6 @@ void MenuTest::openMenu() {
 }
 
 void MenuTest::settle() { step(90); }
-
-void MenuTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) world->step(kFrame);
-}
 
 std::string MenuTest::shownPages() const {
   std::string shown;

@@ -22,7 +22,7 @@ class MessageCanvasControllerTest : public ui_test::UiWorld {
     message->infoText = world->createNode("Info", node)->addComponent<engine::Text>();
     message->titleText->font = message->infoText->font = "fonts/template.ttf";
     message->tweeningCanvas = &makePanel("Panel", node);
-    frames(1);
+    step();
     return *message;
   }
 };
@@ -62,7 +62,7 @@ TEST_F(MessageCanvasControllerTest, MessageDialogSurvivesSceneLoadsAsTheOnlyInst
   MessageCanvasController& message = makeMessage();
   engine::Node* duplicate = world->createNode("Duplicate");
   duplicate->addComponent<MessageCanvasController>();
-  frames(1);
+  step();
   EXPECT_EQ(world->find("Duplicate"), nullptr) << "the duplicate destroyed its own node";
   ASSERT_TRUE(world->loadSceneNow("Next"));
   EXPECT_EQ(MessageCanvasController::instance(), &message);

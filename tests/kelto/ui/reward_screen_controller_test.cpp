@@ -17,7 +17,6 @@ using KeltoKit::UI::RewardScreenController;
 class RewardScreenControllerTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
     bootWithScreens();
   }
   RewardScreenController* screen() { return uiCanvas().getComponentInChildren<RewardScreenController>(); }
@@ -56,7 +55,7 @@ TEST_F(RewardScreenControllerTest, CurrencyRewardOpensTheBoxRaisesTheAmountThenS
 
   reward.Close();
   EXPECT_EQ(closed, 1);
-  frames(1);
+  step();
   EXPECT_EQ(screen(), nullptr);
   manager().ShowRewardScreen(1, 2, nullptr);
   EXPECT_NE(screen(), nullptr) << "ScreenDismissed cleared the manager's flag";
@@ -94,7 +93,7 @@ TEST_F(RewardScreenControllerTest, ClosingDuringTheWobbleAnswersAtOnceAndEndsThe
   engine::LogCapture capture;
   screen()->node().sendMessage("Close", {}, true);
   EXPECT_EQ(closed, 1);
-  frames(1);
+  step();
   EXPECT_EQ(screen(), nullptr);
   advance(3);
   EXPECT_TRUE(capture.lines().empty()) << "nothing of the screen runs on";

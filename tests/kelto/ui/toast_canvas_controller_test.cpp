@@ -17,7 +17,6 @@ using ui_test::shown;
 class ToastCanvasControllerTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
     startWorld();
   }
   // A toast on a root node; with a panel that has the default close values unless told not to.
@@ -26,7 +25,7 @@ class ToastCanvasControllerTest : public ui_test::UiWorld {
     auto* toast = node->addComponent<ToastCanvasController>();
     toast->toastText = world->createNode("Text", node)->addComponent<engine::Text>();
     if (withPanel) toast->tweeningCanvas = &makePanel("Panel", node);
-    frames(1);
+    step();
     return *toast;
   }
   const std::string& text(ToastCanvasController& toast) { return toast.toastText->text; }
@@ -92,7 +91,7 @@ TEST_F(ToastCanvasControllerTest, OneToastListensAndItSurvivesSceneLoads) {
   engine::Node* duplicate = world->createNode("Duplicate");
   auto* second = duplicate->addComponent<ToastCanvasController>();
   second->toastText = world->createNode("Text", duplicate)->addComponent<engine::Text>();
-  frames(1);
+  step();
   EXPECT_EQ(ToastCanvasController::instance(), &toast);
   EXPECT_EQ(world->find("Duplicate"), nullptr) << "the duplicate destroyed its own node";
 

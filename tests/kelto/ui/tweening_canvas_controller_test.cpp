@@ -16,7 +16,6 @@ using ui_test::shown;
 class TweeningCanvasControllerTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
     startWorld();
     screen = std::make_unique<engine::Node>("Screen");
   }
@@ -37,7 +36,7 @@ class TweeningCanvasControllerTest : public ui_test::UiWorld {
   TweeningCanvasController& start() {
     auto* controller = screen->addComponent<TweeningCanvasController>();
     world->adopt(std::move(screen));
-    frames(1);
+    step();
     return *controller;
   }
 
@@ -56,14 +55,14 @@ TEST_F(TweeningCanvasControllerTest, SwitchClosesTheCurrentPageThenOpensTheNextW
   advance(0.75f - ui_test::kFrame);
   EXPECT_TRUE(shown(menu));
   EXPECT_FALSE(shown(list)) << "the next page waits for the close to end";
-  frames(1);  // 0.75 s
+  step();  // 0.75 s
   EXPECT_FALSE(shown(menu));
   EXPECT_TRUE(shown(list));
   EXPECT_EQ(controller.currentCanvas(), &menu) << "current changes only when the opening has ended";
-  frames(1);
+  step();
   advance(0.25f - 2 * ui_test::kFrame);
   EXPECT_EQ(controller.currentCanvas(), &menu);
-  frames(1);  // 1.0 s
+  step();  // 1.0 s
   EXPECT_EQ(controller.currentCanvas(), &list);
 }
 

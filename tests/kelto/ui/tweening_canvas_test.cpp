@@ -19,7 +19,6 @@ using ui_test::takesInput;
 class TweeningCanvasTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
     startWorld();
   }
   // Counts calls of a panel callback.
@@ -30,7 +29,7 @@ class TweeningCanvasTest : public ui_test::UiWorld {
 
 TEST_F(TweeningCanvasTest, OpenFadesTheContentInAndAnswersAfterAQuarterSecond) {
   TweeningCanvas& panel = makePanel("Page");
-  frames(1);
+  step();
   ASSERT_FALSE(shown(panel)) << "a panel that is not the default starts hidden";
 
   int opened = 0;
@@ -40,9 +39,9 @@ TEST_F(TweeningCanvasTest, OpenFadesTheContentInAndAnswersAfterAQuarterSecond) {
   advance(0.125f);
   EXPECT_NEAR(panel.contentGroup->alpha, 0.75f, 1e-4) << "0.25 s with the default out-quad ease, halfway";
   EXPECT_FALSE(takesInput(panel)) << "no input while opening";
-  frames(7);  // 0.234 s
+  step(7);  // 0.234 s
   EXPECT_EQ(opened, 0);
-  frames(1);  // 0.25 s
+  step();  // 0.25 s
   EXPECT_EQ(opened, 1);
   EXPECT_FLOAT_EQ(panel.contentGroup->alpha, 1);
   EXPECT_TRUE(takesInput(panel));
@@ -53,20 +52,20 @@ TEST_F(TweeningCanvasTest, OpenFadesTheContentInAndAnswersAfterAQuarterSecond) {
 TEST_F(TweeningCanvasTest, CloseWithDefaultsKeepsFullContentForHalfASecondAndAnswersAfterThreeQuarters) {
   TweeningCanvas& panel = makePanel("Page");
   panel.defaultCanvas = true;
-  frames(1);
+  step();
   ASSERT_TRUE(shown(panel));
 
   int closed = 0;
   panel.Close(counter(closed));
-  frames(31);  // 0.484 s
+  step(31);  // 0.484 s
   EXPECT_FLOAT_EQ(panel.contentGroup->alpha, 1);
   EXPECT_TRUE(takesInput(panel)) << "the panel takes input until the fade-out starts";
-  frames(1);  // 0.5 s: the fade-out starts
+  step();  // 0.5 s: the fade-out starts
   EXPECT_FALSE(takesInput(panel));
-  frames(15);  // 0.734 s
+  step(15);  // 0.734 s
   EXPECT_EQ(closed, 0);
   EXPECT_TRUE(shown(panel));
-  frames(1);  // 0.75 s
+  step();  // 0.75 s
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(shown(panel));
 }
@@ -76,7 +75,7 @@ TEST_F(TweeningCanvasTest, CloseAnswersAfterCloseDelayPlusDurationPlusTheFade) {
   panel.closeAnimationType = AnimationType::FADE;
   panel.closeDuration = 0.25f;
   panel.closeDelay = 0.5f;
-  frames(1);
+  step();
   panel.Open(nullptr);
   advance(0.25f);
 
@@ -85,14 +84,14 @@ TEST_F(TweeningCanvasTest, CloseAnswersAfterCloseDelayPlusDurationPlusTheFade) {
   EXPECT_FLOAT_EQ(panel.animatingGroup->alpha, 1) << "set to the start value at once";
   advance(0.5f);
   EXPECT_FLOAT_EQ(panel.animatingGroup->alpha, 1) << "the close delay holds the animation";
-  frames(15);  // 0.734 s
+  step(15);  // 0.734 s
   EXPECT_TRUE(takesInput(panel));
-  frames(1);  // 0.75 s: the animation has ended and the content fade-out starts
+  step();  // 0.75 s: the animation has ended and the content fade-out starts
   EXPECT_FLOAT_EQ(panel.animatingGroup->alpha, 0);
   EXPECT_FALSE(takesInput(panel));
-  frames(15);
+  step(15);
   EXPECT_EQ(closed, 0);
-  frames(1);  // 0.5 + 0.25 + 0.25 s
+  step();  // 0.5 + 0.25 + 0.25 s
   EXPECT_EQ(closed, 1);
 }
 
@@ -103,7 +102,7 @@ TEST_F(TweeningCanvasTest, ScaleOpenWaitsForItsDelayWhileInputFollowsTheContentF
   panel.openEndValue = 1;
   panel.openDuration = 0.5f;
   panel.openDelay = 0.2f;
-  frames(1);
+  step();
   engine::Transform& inner = panel.animatingGroup->transform();
 
   panel.Open(nullptr);
@@ -135,7 +134,7 @@ TEST_F(TweeningCanvasTest, AnchoredPositionAnimationsMoveOneCoordinate) {
     panel.openAnimationType = c.type;
     panel.openStartValue = -1000;
     panel.openEndValue = 0;
-    frames(1);
+    step();
     auto* rect = panel.animatingGroup->node().getComponent<engine::RectTransform>();
     panel.Open(nullptr);
     EXPECT_EQ(rect->anchoredPosition, c.atOnce);
@@ -154,7 +153,7 @@ TEST_F(TweeningCanvasTest, TypesWithoutAnimationLeaveTheInnerPartAlone) {
     TweeningCanvas& panel = makePanel("Page");
     panel.openAnimationType = type;
     panel.openStartValue = 5;
-    frames(1);
+    step();
     int opened = 0;
     panel.Open(counter(opened));
     advance(0.25f);
@@ -171,7 +170,7 @@ TEST_F(TweeningCanvasTest, AnchoredAnimationWithoutARectangleStartsNothing) {
   engine::Node* bare = world->createNode("Bare", &panel.node());
   panel.animatingGroup = bare->addComponent<engine::CanvasGroup>();
   panel.openAnimationType = AnimationType::AnchorPosY;
-  frames(1);
+  step();
   int opened = 0;
   panel.Open(counter(opened));
   advance(0.25f);
@@ -183,7 +182,7 @@ TEST_F(TweeningCanvasTest, PanelsAnimateOnRealTimeWhileTheGameIsPaused) {
   TweeningCanvas& panel = makePanel("Pause");
   panel.openAnimationType = AnimationType::FADE;
   panel.closeAnimationType = AnimationType::SCALE;
-  frames(1);
+  step();
   world->time().timeScale = 0;
 
   int opened = 0, closed = 0;
@@ -205,7 +204,7 @@ TEST_F(TweeningCanvasTest, BoundEventsRunAtTheStartAndBeforeTheCallbackAtTheEnd)
   panel.openEndedEvent.addListener(this, [&] { calls.push_back("openEnded"); });
   panel.closeBeganEvent.addListener(this, [&] { calls.push_back("closeBegan"); });
   panel.closeEndedEvent.addListener(this, [&] { calls.push_back("closeEnded"); });
-  frames(1);
+  step();
 
   panel.Open([&] { calls.push_back("opened"); });
   EXPECT_EQ(calls, std::vector<std::string>{"openBegan"});
@@ -219,7 +218,7 @@ TEST_F(TweeningCanvasTest, BoundEventsRunAtTheStartAndBeforeTheCallbackAtTheEnd)
 TEST_F(TweeningCanvasTest, ButtonSoundPlaysOnlyWhenAskedAndTheAudioPlayerExists) {
   TweeningCanvas& panel = makePanel("Page");
   panel.openSFX = true;
-  frames(1);
+  step();
   panel.Open(nullptr);  // no audio player: nothing to play, nothing fails
   advance(0.25f);
 
@@ -240,7 +239,7 @@ TEST_F(TweeningCanvasTest, StartStateFollowsDefaultCanvasUnlessTheScreenOpenedIt
   TweeningCanvas& hidden = makePanel("Hidden");
   TweeningCanvas& openedEarly = makePanel("OpenedEarly");
   openedEarly.Open(nullptr);  // as a dialog's own start step may do before the panel starts
-  frames(1);
+  step();
   EXPECT_TRUE(shown(byDefault));
   EXPECT_FALSE(shown(hidden));
   EXPECT_TRUE(shown(openedEarly));
@@ -249,7 +248,7 @@ TEST_F(TweeningCanvasTest, StartStateFollowsDefaultCanvasUnlessTheScreenOpenedIt
 TEST_F(TweeningCanvasTest, PanelWithoutContentGroupWarnsAndStillAnswers) {
   engine::LogCapture capture;
   auto* panel = world->createNode("Empty")->addComponent<TweeningCanvas>();
-  frames(1);
+  step();
   EXPECT_TRUE(capture.has(engine::LogLevel::Warning, "no contentGroup"));
   int closed = 0;
   panel->Close(counter(closed));

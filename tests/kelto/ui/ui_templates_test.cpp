@@ -69,14 +69,14 @@ class UiTemplatesTest : public ui_test::UiWorld {
 };
 
 TEST_F(UiTemplatesTest, EveryTemplateLoadsCleanly) {
-  startWorld(std::filesystem::path(KELTO_SOURCE_DIR) / "assets");
+  startWorld(testing_support::shippedAssets());
   engine::LogCapture capture;
   for (const std::string& path : kTemplates) EXPECT_NE(world->resources().loadTemplate(path), nullptr) << path;
   EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
 }
 
 TEST_F(UiTemplatesTest, EveryShownKeyIsInBothTables) {
-  startWorld(std::filesystem::path(KELTO_SOURCE_DIR) / "assets");
+  startWorld(testing_support::shippedAssets());
   std::map<std::string, std::string> english = table("localization/en.json");
   std::map<std::string, std::string> chinese = table("localization/zh-Hans.json");
   std::set<std::string> keys;
@@ -104,7 +104,7 @@ TEST_F(UiTemplatesTest, AppManagerOpensTheRealConfirmationsAndTheyAnswerThroughT
     SCOPED_TRACE(dialog.name());
     ASSERT_NE(dialog.getComponent<ConfirmCanvasController>(), nullptr);
     auto& panel = *dialog.getComponent<TweeningCanvas>();
-    frames(1);
+    step();
     advance(0.25f);
     EXPECT_TRUE(ui_test::takesInput(panel));
     expectEnglish(dialog);
@@ -133,7 +133,7 @@ TEST_F(UiTemplatesTest, AppManagerOpensTheRealRewardScreenAndItsClaimButtonDismi
 
   press(screen, "ClaimButton");
   EXPECT_EQ(claimed, 1);
-  frames(1);
+  step();
   EXPECT_EQ(uiCanvas().childCount(), 0u);
   manager().ShowRewardScreen(1, 1, nullptr);
   EXPECT_EQ(uiCanvas().childCount(), 1u) << "the manager heard ScreenDismissed";
@@ -145,7 +145,7 @@ TEST_F(UiTemplatesTest, RealMessageToastAndLoadingScreensWork) {
   engine::Node* message = world->instantiate(*resources.loadTemplate("templates/ui/MessageDialog.json"), &uiCanvas());
   engine::Node* toast = world->instantiate(*resources.loadTemplate("templates/ui/Toast.json"), &uiCanvas());
   engine::Node* loading = world->instantiate(*resources.loadTemplate("templates/ui/LoadingScreen.json"));
-  frames(1);
+  step();
   EXPECT_FALSE(ui_test::shown(*message->getComponent<TweeningCanvas>()));
   EXPECT_FALSE(ui_test::shown(*toast->getComponent<TweeningCanvas>()));
 

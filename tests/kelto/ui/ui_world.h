@@ -1,98 +1,40 @@
 #pragma once
-// A world for the screen tests: temporary assets and data folders, the engine systems (tweens,
-// UI events, audio) and frames of 1/64 s, so that the times of the screens (0.25 s, 0.75 s...)
-// are whole numbers of frames without rounding. The app manager can be booted from a settings
-// asset written to the temporary assets folder, or from the real assets folder.
+// A world for the screen tests (support/app_world.h) at frames of 1/64 s, so that the times of
+// the screens (0.25 s, 0.75 s...) are whole numbers of frames without rounding. The app manager
+// can be booted from a settings asset written to the temporary assets folder, or from the
+// shipped app with the test game (support/test_game.h).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/device.h"
-#include "engine/engine_systems.h"
 #include "engine/resources.h"
-#include "engine/stored_settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
-#include "games/crossing/register_crossing.h"
 #include "kelto/audio/audio_player.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/localization/localization_manager.h"
 #include "kelto/register.h"
 #include "kelto/ui/tweening_canvas.h"
+#include "support/app_world.h"
+#include "support/test_game.h"
 #include "tests/engine/audio_test_support.h"
 
 namespace ui_test {
 
 inline constexpr float kFrame = 1.0f / 64;
 
-class UiWorld : public ::testing::Test {
+class UiWorld : public ::testing::Test, public testing_support::AppWorld {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           (std::string("kelto-ui-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    assets = root / "assets";
-    data = root / "data";
-    std::filesystem::create_directories(assets / "scenes");
-    std::filesystem::create_directories(data);
-    engine::setPersistentDataPath(data);
-    engine::device().uniqueId = "test-device";
-    store.emplace(data / "settings.json");
-    engine::StoredSettings::setShared(&*store);
-    KeltoKit::registerComponents();
-  }
+  UiWorld() : AppWorld(kFrame) { KeltoKit::registerComponents(); }
 
-  void TearDown() override {
-    systems.reset();
-    world.reset();
-    engine::StoredSettings::setShared(nullptr);
-    store.reset();
-    std::filesystem::remove_all(root);
-  }
-
-  void writeAsset(const std::string& path, const std::string& text) {
-    std::filesystem::path file = assets / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-
-  // A world over `assetsRoot` (the temporary assets folder when empty) with the engine systems.
-  void startWorld(std::filesystem::path assetsRoot = {}) {
-    world.emplace(engine::WorldSettings{.assetsRoot = assetsRoot.empty() ? assets : assetsRoot});
-    systems = std::make_unique<engine::EngineSystems>(*world);
-  }
-
-  // Boots the app manager from scene "Boot" of the temporary folder with `settingsJson` as its
-  // settings asset; its node holds "UICanvas" and an English localization manager reading
-  // "localization/en.json" (write it for texts), disabled when `localizationEnabled` is false.
-  // Steps one frame.
+  // Boots the app of writeLocalizedApp() with `settingsJson` and steps one frame.
   void boot(const std::string& settingsJson, bool localizationEnabled = true) {
-    writeAsset("settings/KeltoSettings.json", settingsJson);
-    writeAsset("scenes/build.json", R"(["Boot", "Main"])");
-    writeAsset("scenes/Main.json", R"({"nodes": [{"name": "MainRoot"}]})");
-    writeAsset("scenes/Boot.json", R"({"nodes": [{"name": "KeltoManager",
-        "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/KeltoSettings.json"},
-                        "UICanvas": {"ref": "KeltoManager/UICanvas"}}],
-        "children": [{"name": "UICanvas"},
-                     {"name": "Localization", "components": [{"class": "LocalizationManager", "enabled": )" +
-               std::string(localizationEnabled ? "true" : "false") + R"(,
-                         "defaultyLanguage": "ENGLISH", "localizationOthers": "localization/en.json"}]}]}]})");
-    if (!std::filesystem::exists(assets / "localization/en.json"))
-      writeAsset("localization/en.json", R"({"items": []})");
+    testing_support::writeLocalizedApp(assets, settingsJson, localizationEnabled);
     startWorld();
-    ASSERT_TRUE(world->loadSceneNow("Boot"));
-    frames(1);
-    ASSERT_TRUE(KeltoKit::Manager::KeltoManager::IsInstanceExists());
+    bootApp();
   }
 
   // boot() with small screen templates: every confirmation is "templates/Confirm.json" (a
@@ -136,20 +78,21 @@ class UiWorld : public ::testing::Test {
         "rewardScreenTemplate": {"asset": "templates/Reward.json"}})");
   }
 
-  // Boots the app manager in code over the real assets folder with the real settings asset (the
-  // main scene is not loaded) and an English localization manager with the real table.
+  // Boots the app manager in code over the shipped app with the test game, with its settings
+  // asset (the main scene is not loaded) and an English localization manager with the shipped
+  // table.
   void bootRealAssets() {
-    registerCrossingComponents();  // the real settings list the crossing game's level templates
-    startWorld(std::filesystem::path(KELTO_SOURCE_DIR) / "assets");
+    testing_support::writeShippedAppWithTestGame(assets);
+    startWorld();
     auto loaded = world->resources().loadRecord<KeltoKit::Manager::GameSettings>("settings/KeltoSettings.json");
     ASSERT_TRUE(loaded);
     auto settings = std::make_shared<KeltoKit::Manager::GameSettings>(*loaded);
     settings->mainSceneName.clear();
     auto top = std::make_unique<engine::Node>("KeltoManager");
-    auto* manager = top->addComponent<KeltoKit::Manager::KeltoManager>();  // detached: no Awake yet
-    manager->gameSettings = settings;
+    auto* created = top->addComponent<KeltoKit::Manager::KeltoManager>();  // detached: no Awake yet
+    created->gameSettings = settings;
     auto canvas = std::make_unique<engine::Node>("UICanvas");
-    manager->UICanvas = canvas.get();
+    created->UICanvas = canvas.get();
     top->adoptChild(std::move(canvas));
     auto localizationNode = std::make_unique<engine::Node>("Localization");
     auto* localization = localizationNode->addComponent<KeltoKit::Localization::LocalizationManager>();
@@ -157,18 +100,11 @@ class UiWorld : public ::testing::Test {
     localization->localizationOthers = "localization/en.json";
     top->adoptChild(std::move(localizationNode));
     world->adopt(std::move(top));
-    frames(1);
+    step();
     ASSERT_TRUE(KeltoKit::Manager::KeltoManager::IsInstanceExists());
   }
 
-  KeltoKit::Manager::KeltoManager& manager() { return *KeltoKit::Manager::KeltoManager::instance(); }
   engine::Node& uiCanvas() { return *manager().UICanvas; }
-
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) world->step(kFrame);
-  }
-  // Steps the whole frames that make up `seconds` (a multiple of 1/64 s is exact).
-  void advance(float seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
   // An audio player with its music and a pool of one effect source, which it returns: the
   // source shows the last button sound and its pitch.
@@ -196,13 +132,6 @@ class UiWorld : public ::testing::Test {
     panel->key = name;
     return *panel;
   }
-
-  std::filesystem::path root;
-  std::filesystem::path assets;
-  std::filesystem::path data;
-  std::optional<engine::StoredSettings> store;
-  std::optional<engine::World> world;
-  std::unique_ptr<engine::EngineSystems> systems;
 };
 
 // Content state of a panel, for short checks.
