@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "engine/stored_settings.h"
 #include "engine/world.h"
-#include "tests/engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class AudioManagerTest : public ::testing::Test {
     return values;
   }
 
-  engine::testing::TempFolder data;
+  testing_support::TempFolder data;
   std::optional<engine::StoredSettings> store{prefsFile()};
   std::shared_ptr<engine::AudioMixer> mixer = std::make_shared<engine::AudioMixer>(
       engine::AudioMixer{{{"MusicVolume", "Music", 0}, {"SFXVolume", "SFX", 0}}});

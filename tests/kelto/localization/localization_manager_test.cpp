@@ -14,7 +14,8 @@
 #include "engine/world.h"
 #include "kelto/core/constants.h"
 #include "kelto/register.h"
-#include "tests/engine/engine_test_support.h"
+#include "support/app_world.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ class LocalizationManagerTest : public ::testing::Test {
   }
   ~LocalizationManagerTest() override { engine::device().language = savedLanguage; }
 
-  void write(const std::string& path, const std::string& text) {
-    std::filesystem::path file = assets.path() / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  void write(const std::string& path, const std::string& text) { testing_support::writeFile(assets.path() / path, text); }
 
   // A manager with both tables and fonts set, not started yet.
   LocalizationManager& manager(Language language) {
@@ -52,7 +49,7 @@ class LocalizationManagerTest : public ::testing::Test {
   void start() { world.step(1.0f / 60.0f); }
 
   engine::SystemLanguage savedLanguage;
-  engine::testing::TempFolder assets;
+  testing_support::TempFolder assets;
   engine::World world{engine::WorldSettings{.assetsRoot = assets.path()}};
 };
 
@@ -171,7 +168,7 @@ TEST(AppLocalizationTables, HoldTheFrameworksKeys) {
                               Constants::LOCALIZATION_KEY_ALL_ITEM_UNLOCKED,
                               "LOCALIZATION_KEY_CATEGORY_CITY",
                               "LOCALIZATION_KEY_CATEGORY_DESERT"};
-  engine::World world({.assetsRoot = std::filesystem::path(KELTO_SOURCE_DIR) / "assets"});
+  engine::World world({.assetsRoot = testing_support::shippedAssets()});
   for (Language language : {Language::CHINESE, Language::ENGLISH}) {
     auto* m = world.createNode("LocalizationManager")->addComponent<LocalizationManager>();
     m->defaultyLanguage = language;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "kelto/register.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,24 +20,20 @@ using KeltoKit::Utils::PrefsManager;
 class PrefsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kelto-prefs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     store_.emplace(file());
     engine::StoredSettings::setShared(&*store_);
-    world_.emplace(engine::WorldSettings{.assetsRoot = folder_});
+    world_.emplace(engine::WorldSettings{.assetsRoot = folder_.path()});
     prefs_ = world_->createNode("Prefs")->addComponent<PrefsManager>();
   }
   void TearDown() override {
     world_.reset();
     engine::StoredSettings::setShared(nullptr);
     store_.reset();
-    fs::remove_all(folder_);
   }
 
-  fs::path file() const { return folder_ / "settings.json"; }
+  fs::path file() const { return folder_.path() / "settings.json"; }
 
-  fs::path folder_;
+  testing_support::TempFolder folder_;
   std::optional<engine::StoredSettings> store_;
   std::optional<engine::World> world_;
   PrefsManager* prefs_ = nullptr;
