@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "kelto/save/game_save_json.h"
 #include "save_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ using KeltoKit::GameSave::EncryptedJsonSaver;
 using KeltoKit::GameSave::GameSave;
 using KeltoKit::GameSave::JsonSaver;
 using KeltoKit::GameSave::toJson;
-using save_test::writeBytes;
+using testing_support::writeFile;
 using save_test::kFreshJson;
 using save_test::kSampleJson;
 using save_test::makeSampleSave;
@@ -70,7 +71,7 @@ class SaverTest : public ::testing::Test {
     return names;
   }
 
-  save_test::TemporaryFolder folder_;
+  testing_support::TempFolder folder_;
   EncryptedJsonSaver encrypted_;
   JsonSaver plain_;
 
@@ -93,12 +94,12 @@ TEST_F(SaverTest, PlainSaverWritesExactlyTheJsonAndReadsItBack) {
 }
 
 TEST_F(SaverTest, ByteOrderMarkAtTheStartIsSkipped) {
-  writeBytes(savePath(), "\xEF\xBB\xBF" + kSampleJson);
+  writeFile(savePath(), "\xEF\xBB\xBF" + kSampleJson);
   GameSave read;
   ASSERT_TRUE(plain_.Load(read));
   EXPECT_EQ(toJson(read), kSampleJson);
 
-  writeBytes(savePath(), encipher("\xEF\xBB\xBF" + kSampleJson, keyFor("device-a")));
+  writeFile(savePath(), encipher("\xEF\xBB\xBF" + kSampleJson, keyFor("device-a")));
   GameSave deciphered;
   ASSERT_TRUE(encrypted_.Load(deciphered));
   EXPECT_EQ(toJson(deciphered), kSampleJson);
@@ -149,7 +150,7 @@ TEST_F(SaverTest, TwoSavesDifferInVectorAndCiphertextButLoadTheSame) {
   EXPECT_NE(first.substr(16), second.substr(16));
   GameSave fromSecond;
   ASSERT_TRUE(encrypted_.Load(fromSecond));
-  writeBytes(savePath(), first);
+  writeFile(savePath(), first);
   GameSave fromFirst;
   ASSERT_TRUE(encrypted_.Load(fromFirst));
   EXPECT_EQ(toJson(fromFirst), kSampleJson);
@@ -203,8 +204,8 @@ TEST_P(SaverRejectsDamagedFile, WithOneErrorLineAFreshRecordAndACopyAside) {
   GameSave save = makeSampleSave();
   ASSERT_TRUE(encrypted_.Save(save));
   const std::string damaged = GetParam().make(readBytes(savePath()));
-  writeBytes(savePath(), damaged);
-  writeBytes(copyPath(1), "an older copy");
+  writeFile(savePath(), damaged);
+  writeFile(copyPath(1), "an older copy");
   engine::LogCapture capture;
   GameSave read;
   EXPECT_FALSE(encrypted_.Load(read));
@@ -277,7 +278,7 @@ TEST_F(SaverTest, EachUnreadableFileIsKeptUnderItsOwnName) {
 
 // A run killed before its first save meets the same file again at the next start.
 TEST_F(SaverTest, TheSameUnreadableFileIsKeptOnce) {
-  writeBytes(savePath(), std::string(64, '\x7f'));
+  writeFile(savePath(), std::string(64, '\x7f'));
   engine::LogCapture capture;
   for (int run = 0; run < 3; ++run) {
     GameSave read;
@@ -288,12 +289,12 @@ TEST_F(SaverTest, TheSameUnreadableFileIsKeptOnce) {
 }
 
 TEST_F(SaverTest, AtMostFiveCopiesAreKeptTheOldestDropped) {
-  for (int n = 3; n <= 7; ++n) writeBytes(copyPath(n), "copy " + std::to_string(n));
+  for (int n = 3; n <= 7; ++n) writeFile(copyPath(n), "copy " + std::to_string(n));
   // Names that are not numbered copies are no copies of this saver's: left alone, not counted.
   for (const char* other : {"keltokit.sav.bad", "keltokit.sav.bad-x", "keltokit.sav.bad-9.tmp"})
-    writeBytes(folder_.path() / other, other);
+    writeFile(folder_.path() / other, other);
   const std::string damaged(64, '\x7f');
-  writeBytes(savePath(), damaged);
+  writeFile(savePath(), damaged);
   GameSave read;
   engine::LogCapture capture;
   EXPECT_FALSE(encrypted_.Load(read));
@@ -320,7 +321,7 @@ class SaverCannotKeepACopy : public SaverTest, public ::testing::WithParamInterf
 // The next save would destroy the only trace of the player's progress, so there is none.
 TEST_P(SaverCannotKeepACopy, StopsSavingWithOneLineAndLeavesTheFile) {
   const std::string unreadable(64, '\x7f');
-  writeBytes(savePath(), unreadable);
+  writeFile(savePath(), unreadable);
   save_test::PermissionsEnforced permissions;
   engine::LogCapture capture;
   {
@@ -410,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
     Setups, SaverWriteFailure,
     ::testing::Values(UnwritableSetup{"ParentIsAFile",
                                       [](const fs::path& folder) {
-                                        writeBytes(folder / "not-a-folder", "x");
+                                        writeFile(folder / "not-a-folder", "x");
                                         return folder / "not-a-folder" / "data";
                                       },
                                       false},

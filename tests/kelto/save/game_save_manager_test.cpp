@@ -14,6 +14,7 @@
 #include "kelto/events/game_event.h"
 #include "kelto/register.h"
 #include "manager_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -304,7 +305,7 @@ TEST_F(GameSaveManagerTest, TemporaryLeftByAKilledWriteIsRemovedAtLoad) {
   stored.setPlayerId("player-7");
   ASSERT_TRUE(EncryptedJsonSaver().Save(stored));
   const fs::path temporary = savePath().string() + ".tmp";
-  save_test::writeBytes(temporary, "half a save");
+  testing_support::writeFile(temporary, "half a save");
   engine::LogCapture capture;
   auto* manager = world_->createNode("Save")->addComponent<GameSaveManager>();
   EXPECT_FALSE(fs::exists(temporary));
@@ -356,13 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnsavableStart{"DataFolderIsAFile",
                        [](const fs::path& folder) {
-                         save_test::writeBytes(folder / "data", "x");
+                         testing_support::writeFile(folder / "data", "x");
                          return folder / "data";
                        },
                        "cannot create the folder"},
         UnsavableStart{"DataFolderInsideAFile",
                        [](const fs::path& folder) {
-                         save_test::writeBytes(folder / "file", "x");
+                         testing_support::writeFile(folder / "file", "x");
                          return folder / "file" / "data";
                        },
                        "Not a directory"},
@@ -382,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An unreadable save whose copy cannot be written: replacing it would lose it.
         UnsavableStart{"UnreadableSaveWithoutACopy",
                        [](const fs::path& folder) {
-                         save_test::writeBytes(folder / "keltokit.sav", std::string(48, '\x7f'));
+                         testing_support::writeFile(folder / "keltokit.sav", std::string(48, '\x7f'));
                          fs::create_directory(folder / "keltokit.sav.bad-1.tmp");
                          return folder;
                        },

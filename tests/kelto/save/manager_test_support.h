@@ -12,6 +12,7 @@
 #include "kelto/save/game_save.h"
 #include "kelto/save/game_save_manager.h"
 #include "save_test_support.h"
+#include "support/temp_folder.h"
 
 namespace save_test {
 
@@ -49,7 +50,7 @@ class ManagerWorld : public ::testing::Test {
 
   std::filesystem::path savePath() const { return folder_.path() / "keltokit.sav"; }
 
-  TemporaryFolder folder_;
+  testing_support::TempFolder folder_;
   std::optional<engine::World> world_;
 
  private:

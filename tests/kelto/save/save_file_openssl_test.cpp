@@ -14,6 +14,7 @@
 #include "kelto/save/data_saver.h"
 #include "kelto/save/game_save_json.h"
 #include "manager_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ using KeltoKit::GameSave::EncryptedJsonSaver;
 using KeltoKit::GameSave::GameSave;
 using KeltoKit::GameSave::GameSaveManager;
 using KeltoKit::GameSave::toJson;
-using save_test::writeBytes;
+using testing_support::writeFile;
 
 std::string hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -73,7 +74,7 @@ class SaveFileOpensslTest : public save_test::ManagerWorld {
   std::optional<std::string> opensslCipher(const char* direction, const std::string& ivHex,
                                            std::string_view input) const {
     const fs::path in = folder_.path() / "openssl-input";
-    writeBytes(in, input);
+    writeFile(in, input);
     return run("openssl enc " + std::string(direction) + " -aes-256-cbc -K " + opensslKey() +
                " -iv " + ivHex + " -in '" + in.string() + "'");
   }
@@ -108,7 +109,7 @@ TEST_F(SaveFileOpensslTest, FileEncipheredByOpensslLoadsInTheGame) {
   const std::string iv = "sixteen byte iv!";
   std::optional<std::string> cipher = opensslCipher("-e", hex(iv), toJson(stored));
   ASSERT_TRUE(cipher) << "openssl could not encipher";
-  writeBytes(savePath(), iv + *cipher);
+  writeFile(savePath(), iv + *cipher);
 
   GameSaveManager& manager = startManager();
   EXPECT_EQ(manager.playerId(), stored.playerId());
