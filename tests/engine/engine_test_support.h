@@ -3,9 +3,7 @@
 // that records every lifecycle call into one shared log, and helpers to filter that log.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -16,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/reflection.h"
 #include "engine/world.h"
+#include "support/temp_folder.h"
 
 namespace engine::testing {
 
@@ -63,26 +62,6 @@ class Recorder : public Component {
   }
 };
 
-// A unique folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine_test_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // A fresh world over an empty temporary assets folder. The fixed step equals the default frame
 // time, so every frame runs exactly one FixedUpdate round.
 class EngineTest : public ::testing::Test {
@@ -103,9 +82,7 @@ class EngineTest : public ::testing::Test {
   }
 
   void writeAsset(const std::string& assetPath, std::string_view text) {
-    std::filesystem::path file = assets.path() / assetPath;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
+    testing_support::writeFile(assets.path() / assetPath, text);
   }
 
   // A component attached after `setUp` ran on it, so it can react from its very first hook.
@@ -116,7 +93,7 @@ class EngineTest : public ::testing::Test {
     return static_cast<T*>(node->attach(std::move(component)));
   }
 
-  TempFolder assets;
+  testing_support::TempFolder assets;
   World world{WorldSettings{.assetsRoot = assets.path()}};
 };
 

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
-using testing::TempFolder;
 
 void writeFileText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -27,7 +26,7 @@ std::vector<std::string> namesInFolder(const fs::path& folder) {
 }
 
 TEST(Files, WriteReplacesTheFileAndLeavesNoTemporary) {
-  TempFolder folder;
+  testing_support::TempFolder folder;
   const fs::path file = folder.path() / "deep" / "game.sav";
   ASSERT_TRUE(writeFileAtomically(file, "first"));
   ASSERT_TRUE(writeFileAtomically(file, "second"));
@@ -45,7 +44,7 @@ struct PrepareCase {
 class FilesPrepare : public ::testing::TestWithParam<PrepareCase> {};
 
 TEST_P(FilesPrepare, ClearsTheWayOrSaysWhyNot) {
-  TempFolder folder;
+  testing_support::TempFolder folder;
   const fs::path file = GetParam().arrange(folder.path());
   const std::vector<std::string> before = namesInFolder(folder.path());
   std::string error;

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,7 @@ const std::string kOurId = std::to_string(::getpid()) + "\n";
 
 class FolderLockTest : public ::testing::Test {
  protected:
-  testing::TempFolder temp;
+  testing_support::TempFolder temp;
   fs::path folder = temp.path() / "deeper" / "data";
   std::string error;
 };

@@ -188,7 +188,7 @@ class PointerWatcher : public Component {
 
 TEST(InputInWorld, EventsFedBetweenFramesReachTheNextFramesUpdate) {
   callLog().clear();
-  TempFolder assets;
+  testing_support::TempFolder assets;
   World world{WorldSettings{.assetsRoot = assets.path()}};
   Input::shared().reset();
   world.addSystem(&Input::shared());

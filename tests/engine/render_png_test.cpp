@@ -8,7 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/render/png_image.h"
-#include "tests/engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class PngTest : public ::testing::Test {
  protected:
   std::filesystem::path file(const std::string& name) const { return folder.path() / name; }
-  TempFolder folder;
+  testing_support::TempFolder folder;
 };
 
 // A 3 x 2 picture: the top row red, green, blue; the bottom row see-through white, black, grey.

@@ -7,12 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -20,24 +19,12 @@ namespace fs = std::filesystem;
 
 class StoredSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "stored_settings_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    file_ = folder_ / "settings.json";
-  }
-  void TearDown() override {
-    StoredSettings::setShared(nullptr);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { StoredSettings::setShared(nullptr); }
 
-  static void writeText(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
   static std::string readText(const fs::path& path) { return readFile(path).value_or("<missing>"); }
 
-  fs::path folder_;
-  fs::path file_;
+  testing_support::TempFolder folder_;
+  const fs::path file_ = folder_.path() / "settings.json";
 };
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -63,7 +50,7 @@ TEST_F(StoredSettingsTest, ValuesSurviveARestartExactly) {
 }
 
 TEST_F(StoredSettingsTest, LoadsAHandWrittenFileInTheDocumentedFormat) {
-  writeText(file_, R"({"n": {"type": "int", "value": -7},
+  testing_support::writeFile(file_, R"({"n": {"type": "int", "value": -7},
                        "f": {"type": "float", "value": 2.5},
                        "whole": {"type": "float", "value": 3},
                        "s": {"type": "string", "value": "hi"}})");
@@ -135,7 +122,7 @@ TEST_F(StoredSettingsTest, SaveWritesNothingWhenNothingChanged) {
 
   fresh.setInt("k", 1);
   ASSERT_TRUE(fresh.save());
-  writeText(file_, "sentinel");  // any write would replace this
+  testing_support::writeFile(file_, "sentinel");  // any write would replace this
   fresh.setInt("k", 1);          // the same value again is no change
   fresh.deleteKey("absent");
   EXPECT_TRUE(fresh.save());
@@ -155,7 +142,7 @@ class StoredSettingsBadFileTest : public StoredSettingsTest,
                                   public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(StoredSettingsBadFileTest, IsLoggedMovedAsideAndTheStoreStartsEmpty) {
-  writeText(file_, GetParam().contents);
+  testing_support::writeFile(file_, GetParam().contents);
   LogCapture capture;
   StoredSettings store(file_);
   EXPECT_EQ(capture.count(LogLevel::Error), 1);
@@ -193,7 +180,7 @@ TEST_F(StoredSettingsTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
   const std::string damaged[] = {"first", R"({"k": {"type": "float", "value": 1e400}})", "[third]"};
   const std::string asideNames[] = {".bad", ".bad-2", ".bad-3"};
   for (std::size_t i = 0; i < std::size(damaged); ++i) {
-    writeText(file_, damaged[i]);
+    testing_support::writeFile(file_, damaged[i]);
     LogCapture capture;
     StoredSettings store(file_);
     EXPECT_EQ(capture.count(LogLevel::Error, "moved it to " + file_.string() + asideNames[i]), 1) << damaged[i];
@@ -205,8 +192,8 @@ TEST_F(StoredSettingsTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
 
 TEST_F(StoredSettingsTest, SaveFailsWhenTheFolderCannotBeMadeAndKeepsTheChanges) {
   // Root ignores permission bits, so the folder is blocked by a regular file of the same name.
-  fs::path blocker = folder_ / "blocker";
-  writeText(blocker, "");
+  fs::path blocker = folder_.path() / "blocker";
+  testing_support::writeFile(blocker, "");
   StoredSettings store(blocker / "settings.json");
   store.setInt("k", 4);
   {
@@ -283,11 +270,11 @@ TEST_F(StoredSettingsTest, SharedStoreIsInMemoryUntilOneIsInstalled) {
 TEST_F(StoredSettingsTest, AStoreWithNoFileNeverWrites) {
   // An empty path must not turn into a file in the working folder.
   const fs::path previous = fs::current_path();
-  fs::current_path(folder_);
+  fs::current_path(folder_.path());
   StoredSettings store{fs::path{}};
   store.setInt("k", 1);
   EXPECT_TRUE(store.save());
-  EXPECT_TRUE(fs::is_empty(folder_));
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
   fs::current_path(previous);
 }
 

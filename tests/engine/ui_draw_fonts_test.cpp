@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui_draw/font_library.h"
-#include "tests/engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -23,7 +23,7 @@ std::optional<FontFile> noFont(std::string_view) { return std::nullopt; }
 
 class UiFontTest : public ::testing::Test {
  protected:
-  TempFolder assets;
+  testing_support::TempFolder assets;
   Resources resources{assets.path()};
 };
 
