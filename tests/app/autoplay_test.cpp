@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/testing_support.h"
-#include "engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -15,7 +15,7 @@ using namespace app::testing;
 constexpr const char* kAutoplayDeviceId = "autoplay-test";
 
 TEST(AutoplayTest, WinsLevelOneCreditsItsCoinsAndEntersLevelTwo) {
-  engine::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   const fs::path data = folder.path() / "data";
   std::string output;
   ASSERT_EQ(runGame({"--headless", "--autoplay", "--dump-tree", "--frames", "4000", "--device-id", kAutoplayDeviceId,

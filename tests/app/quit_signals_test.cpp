@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "app/testing_support.h"
-#include "engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -29,7 +29,7 @@ class QuitSignalTest : public ::testing::TestWithParam<std::tuple<QuitSignal, bo
   const QuitSignal& quitSignal() const { return std::get<0>(GetParam()); }
   bool windowed() const { return std::get<1>(GetParam()); }
 
-  engine::testing::TempFolder folder;
+  testing_support::TempFolder folder;
 };
 
 TEST_P(QuitSignalTest, EndsTheRunCleanlyAndSavesTheRecord) {

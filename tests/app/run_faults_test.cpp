@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/run_faults.h"
-#include "engine/engine_test_support.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "games/crossing/autoplay.h"
 #include "games/crossing/game_manager.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -27,7 +27,7 @@ class RunFaultsTest : public ::testing::Test {
     return text ? text->text : std::string();
   }
 
-  engine::testing::TempFolder assets;
+  testing_support::TempFolder assets;
   engine::World world{engine::WorldSettings{.assetsRoot = assets.path()}};
   AutoplayRun autoplay;
   engine::LogCapture log;

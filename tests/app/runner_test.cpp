@@ -15,7 +15,7 @@
 #include "app/run_faults.h"
 #include "app/testing_support.h"
 #include "engine/render/png_image.h"
-#include "engine/engine_test_support.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -44,7 +44,7 @@ class RunnerTest : public ::testing::Test {
   // A copy of the shipped assets in `assets`, to break.
   void copyAssets() { fs::copy(kShippedAssets, assets, fs::copy_options::recursive); }
 
-  engine::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   fs::path data = folder.path() / "data";
   fs::path assets = folder.path() / "assets";
   std::string output;
