@@ -1,7 +1,6 @@
 #include "app/desktop_host.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -21,18 +21,10 @@ using nlohmann::json;
 
 class DesktopHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "desktop_host_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    engine::setPersistentDataPath(folder / "data");
-  }
-  void TearDown() override {
-    engine::setPersistentDataPath({});
-    std::filesystem::remove_all(folder);
-  }
+  void SetUp() override { engine::setPersistentDataPath(folder.path() / "data"); }
+  void TearDown() override { engine::setPersistentDataPath({}); }
 
-  std::filesystem::path analyticsFile() const { return folder / "data" / "host-analytics.jsonl"; }
+  std::filesystem::path analyticsFile() const { return folder.path() / "data" / "host-analytics.jsonl"; }
 
   // Each line of the analytics file, parsed.
   std::vector<json> analyticsLines() const {
@@ -42,7 +34,7 @@ class DesktopHostTest : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path folder;
+  testing_support::TempFolder folder;
 };
 
 void callWith(engine::Host& host, std::string_view method, std::vector<engine::HostArgument> arguments) {

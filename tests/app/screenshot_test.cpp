@@ -1,7 +1,6 @@
 // The real game executable drawing into a PNG: a small scene of coloured cubes, in a window under
 // a virtual X display and headless through the windowless OpenGL context, and the real main menu.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <tuple>
 
 #include "engine/render/png_image.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -32,31 +32,24 @@ constexpr const char* kScene = R"({"nodes": [
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "screenshot_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    fs::create_directories(folder / "assets" / "scenes");
-    std::ofstream(folder / "assets" / "scenes" / "Cubes.json") << kScene;
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  void SetUp() override { testing_support::writeFile(folder.path() / "assets" / "scenes" / "Cubes.json", kScene); }
 
   // Runs the game on the cubes scene with `prefix` before it and `flags` after; returns the exit
   // status and keeps what it printed in `output`.
   int runGame(const std::string& prefix, const std::string& flags) {
-    return runAnyGame(prefix, "--assets " + (folder / "assets").string() + " --scene Cubes " + flags);
+    return runAnyGame(prefix, "--assets " + (folder.path() / "assets").string() + " --scene Cubes " + flags);
   }
   // The same with the game's own assets and first scene.
   int runAnyGame(const std::string& prefix, const std::string& flags) {
-    std::string command = prefix + " " + KELTO_BINARY_DIR "/kelto --data-dir " + (folder / "data").string() + " " +
-                          flags + " > " + (folder / "output.txt").string() + " 2>&1";
+    std::string command = prefix + " " + KELTO_BINARY_DIR "/kelto --data-dir " + (folder.path() / "data").string() +
+                          " " + flags + " > " + (folder.path() / "output.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
-    std::ifstream in(folder / "output.txt");
+    std::ifstream in(folder.path() / "output.txt");
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path folder;
+  testing_support::TempFolder folder;
   std::string output;
 };
 
@@ -99,7 +92,7 @@ const char* kShotFlags = "--size 180x320 --screenshot ";
 
 TEST_F(ScreenshotTest, AWindowUnderAVirtualDisplayWritesTheFrame) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  fs::path shot = folder / "window.png";
+  fs::path shot = folder.path() / "window.png";
   ASSERT_EQ(runGame("xvfb-run -a", kShotFlags + shot.string() + " --at-frame 2"), 0) << output;
   expectCubesPicture(shot);
 }
@@ -118,7 +111,7 @@ std::string describe(Rgb c) {
 // button 640x200 units large, 60 units above the centre, with its white label in the middle.
 TEST_F(ScreenshotTest, TheMainMenuShowsThePlayButtonWhereItsLayoutPutsIt) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  fs::path shot = folder / "menu.png";
+  fs::path shot = folder.path() / "menu.png";
   ASSERT_EQ(runAnyGame("xvfb-run -a", "--lang en --mute --size 540x960 --fps 30 --screenshot " + shot.string() +
                                           " --at-frame 20"),
             0)
@@ -161,8 +154,8 @@ class ScriptedScreenshots : public ScreenshotTest, public ::testing::WithParamIn
 // units above the centre, in the blue button face; the purple Back button 140 units tall, 160
 // above the bottom edge. On the main menu both places show the navy background.
 TEST_P(ScriptedScreenshots, ShowThePageTheScriptTappedInto) {
-  fs::path shot = folder / "page.png";
-  fs::path script = folder / "levels.play";
+  fs::path shot = folder.path() / "page.png";
+  fs::path script = folder.path() / "levels.play";
   std::ofstream(script) << GetParam().script;
   ASSERT_EQ(runAnyGame("", "--headless --lang en --size 540x960 --play " + script.string() + " --screenshot " +
                                shot.string() + " --at-frame " + std::to_string(GetParam().atFrame)),
@@ -195,14 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScriptedShot>& shot) { return std::string(shot.param.what); });
 
 TEST_F(ScreenshotTest, HeadlessRunsDrawTheSamePictureWithoutAnyDisplay) {
-  fs::path shot = folder / "headless.png";
+  fs::path shot = folder.path() / "headless.png";
   ASSERT_EQ(runGame("env -u DISPLAY -u WAYLAND_DISPLAY", std::string("--headless ") + kShotFlags + shot.string()), 0)
       << output;
   expectCubesPicture(shot);
 }
 
 TEST_F(ScreenshotTest, ARunEndingBeforeTheFrameWritesNothingAndFails) {
-  fs::path shot = folder / "never.png";
+  fs::path shot = folder.path() / "never.png";
   EXPECT_EQ(runGame("", "--headless --frames 3 --at-frame 5 --screenshot " + shot.string()), 1);
   EXPECT_NE(output.find("before frame 5"), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(shot));

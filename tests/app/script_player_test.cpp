@@ -13,6 +13,7 @@
 #include "engine/register_engine.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "support/temp_folder.h"
 
 namespace app {
 namespace {
@@ -28,15 +29,12 @@ class ClickCounter : public engine::Component {
 class ScriptPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kelto-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(root_ / "scenes");
     engine::registerEngineComponents();
     engine::registerComponent<ClickCounter>("ClickCounter");
     engine::device().screenWidth = 540;
     engine::device().screenHeight = 960;
     // A full-screen canvas with a button in the middle, and a cover that hides the lower half.
-    std::ofstream(root_ / "scenes" / "Panel.json") << R"({"nodes": [{"name": "Canvas",
+    testing_support::writeFile(root_.path() / "scenes" / "Panel.json", R"({"nodes": [{"name": "Canvas",
         "components": [{"class": "Canvas", "referenceWidth": 540, "referenceHeight": 960}],
         "children": [
           {"name": "Count", "components": [{"class": "RectTransform"}, {"class": "Text", "text": "0"}, {"class": "ClickCounter"}]},
@@ -44,20 +42,19 @@ class ScriptPlayerTest : public ::testing::Test {
              {"class": "Button", "onClick": {"calls": [{"target": {"ref": "Canvas/Count", "component": "ClickCounter"},
                                                        "operation": "Bump"}]}}]},
           {"name": "Cover", "active": false, "components": [{"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-             "sizeDelta": [0, 0]}, {"class": "Image"}]}]}]})";
-    world_.emplace(engine::WorldSettings{.assetsRoot = root_});
+             "sizeDelta": [0, 0]}, {"class": "Image"}]}]}]})");
+    world_.emplace(engine::WorldSettings{.assetsRoot = root_.path()});
     systems_.emplace(*world_);
     ASSERT_TRUE(world_->loadSceneNow("Panel"));
   }
   void TearDown() override {
     systems_.reset();
     world_.reset();
-    std::filesystem::remove_all(root_);
   }
 
   // Plays `text` as a script; the exit status, with what it printed in out_ and err_.
   int play(const std::string& text, const AfterFrame& afterFrame = {}, float dt = 1.0f / 60.0f) {
-    std::filesystem::path file = root_ / "test.play";
+    std::filesystem::path file = root_.path() / "test.play";
     std::ofstream(file) << text;
     std::string problem;
     std::optional<Script> script = loadScript(file.string(), problem);
@@ -66,7 +63,7 @@ class ScriptPlayerTest : public ::testing::Test {
     return playScript(*script, *world_, dt, out_, err_, afterFrame);
   }
 
-  std::filesystem::path root_;
+  testing_support::TempFolder root_;
   std::optional<engine::World> world_;
   std::optional<engine::EngineSystems> systems_;
   std::ostringstream out_, err_;
@@ -122,15 +119,13 @@ struct BadLine {
 class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptErrors, AreRefusedWithTheLineNumber) {
-  // One file a case: the cases run in parallel processes.
-  std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kelto-bad-" + std::string(GetParam().name) + ".play");
-  std::ofstream(file) << "frames 1\n" << GetParam().text << "\n";
+  testing_support::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "bad.play";
+  testing_support::writeFile(file, "frames 1\n" + GetParam().text + "\n");
   std::string problem;
   EXPECT_FALSE(loadScript(file.string(), problem));
   EXPECT_NE(problem.find(":2: "), std::string::npos) << problem;
   EXPECT_NE(problem.find(GetParam().reason), std::string::npos) << problem;
-  std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors,
@@ -157,11 +152,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors,
                                                    "the line is longer than 4096 bytes"}),
                          [](const ::testing::TestParamInfo<BadLine>& c) { return std::string(c.param.name); });
 
-// One file a case, named after the test: the cases run in parallel processes.
-std::filesystem::path scratchFile(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("kelto-script-" + name);
-}
-
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 // `bytes` of script: "frames 1" lines, the last one padded with spaces to fit.
@@ -183,12 +173,11 @@ struct UnreadableFile {
 class ScriptFiles : public ::testing::TestWithParam<UnreadableFile> {};
 
 TEST_P(ScriptFiles, AreRefusedWithoutReadingThem) {
-  const std::filesystem::path scratch = scratchFile(GetParam().name);
-  const std::filesystem::path file = GetParam().make(scratch);
+  testing_support::TempFolder folder;
+  const std::filesystem::path file = GetParam().make(folder.path() / GetParam().name);
   std::string problem;
   EXPECT_FALSE(loadScript(file.string(), problem));
   EXPECT_EQ(problem, "the play script \"" + file.string() + "\" " + GetParam().reason);
-  std::filesystem::remove_all(scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnreadableFile>& c) { return std::string(c.param.name); });
 
 TEST(ScriptFile, AFileOfTheLargestSizeAndLineLengthLoads) {
-  const std::filesystem::path file = scratchFile("Largest.play");
+  testing_support::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "Largest.play";
   const std::string longest = "print " + std::string(4090, 'x');
   const std::string text = longest + "\n" + scriptOfSize(kMaxScriptBytes - longest.size() - 1);
   ASSERT_EQ(text.size(), kMaxScriptBytes);
   std::ofstream(file, std::ios::binary) << text;
   std::string problem;
   std::optional<Script> script = loadScript(file.string(), problem);
-  std::filesystem::remove(file);
   ASSERT_TRUE(script) << problem;
   EXPECT_EQ(script->lines.front().words, std::vector<std::string>{longest.substr(6)});
   EXPECT_EQ(script->lines.size(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);

@@ -123,8 +123,9 @@ void writeShippedAppWithTestGame(const fs::path& assets) {
   writeFile(assets / "scenes/build.json", R"(["Boot", "Main", "Game"])");
   writeLevelTemplates(assets);
   writeFile(assets / "settings/KeltoSettings.json", shippedSettingsWithTestLevels());
-  writeFile(assets / "scenes/Game.json", R"({"nodes": [)" + std::string(kGameNode) +
-                                             R"(, {"name": "GameCanvas", "template": "templates/ui/game_canvas.json"}]})");
+  writeFile(assets / "scenes/Game.json",
+            R"({"nodes": [)" + std::string(kGameNode) +
+                R"(, {"name": "GameCanvas", "template": "templates/ui/game_canvas.json"}]})");
 }
 
 }  // namespace testing_support

@@ -34,7 +34,9 @@ class LocalizationManagerTest : public ::testing::Test {
   }
   ~LocalizationManagerTest() override { engine::device().language = savedLanguage; }
 
-  void write(const std::string& path, const std::string& text) { testing_support::writeFile(assets.path() / path, text); }
+  void write(const std::string& path, const std::string& text) {
+    testing_support::writeFile(assets.path() / path, text);
+  }
 
   // A manager with both tables and fonts set, not started yet.
   LocalizationManager& manager(Language language) {
