@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "engine/render/png_image.h"
+#include "support/shipped_assets.h"
 #include "support/temp_folder.h"
 
 namespace app {
@@ -134,7 +135,7 @@ TEST_F(ScreenshotTest, TheMainMenuShowsThePlayButtonWhereItsLayoutPutsIt) {
 
 // The centre pixel of one of the game's sprites: the face colour of the buttons drawn with it.
 Rgb spriteFace(const char* name) {
-  std::optional<engine::Bitmap> sprite = engine::readPng(fs::path(KELTO_SOURCE_DIR) / "assets" / "sprites" / name);
+  std::optional<engine::Bitmap> sprite = engine::readPng(testing_support::shippedAssets() / "sprites" / name);
   if (!sprite) return {-1, -1, -1};
   return pixel(*sprite, sprite->width / 2, sprite->height / 2);
 }

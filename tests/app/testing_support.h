@@ -21,13 +21,14 @@
 #include "engine/device.h"
 #include "kelto/save/data_saver.h"
 #include "kelto/save/game_save.h"
+#include "support/shipped_assets.h"
 
 namespace app::testing {
 
 namespace fs = std::filesystem;
 
 inline const fs::path kGameBinary = KELTO_BINARY_DIR "/kelto";
-inline const fs::path kShippedAssets = KELTO_SOURCE_DIR "/assets";
+inline const fs::path kShippedAssets = testing_support::shippedAssets();
 constexpr const char* kLockFileName = "keltokit.lock";
 
 inline std::string readText(const fs::path& file) {

@@ -15,11 +15,12 @@
 #include "engine/log.h"
 #include "engine/render/png_image.h"
 #include "engine/resources.h"
+#include "support/shipped_assets.h"
 
 namespace engine::testing {
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(KELTO_SOURCE_DIR) / "assets";
+const std::filesystem::path kAssets = testing_support::shippedAssets();
 
 // The files below `folder` whose names end with `suffix`, in path order.
 std::vector<std::filesystem::path> filesEndingWith(const std::filesystem::path& folder, const std::string& suffix) {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/shipped_assets.h"
 
 namespace engine {
 namespace {
@@ -70,7 +71,7 @@ TEST(AudioMixer, GroupGainIsItsOwnTimesTheMasters) {
 }
 
 TEST(AudioMixer, TheAppsMixerExposesMusicAndEffectVolumes) {
-  Resources resources(std::filesystem::path(KELTO_SOURCE_DIR) / "assets");
+  Resources resources(testing_support::shippedAssets());
   auto mixer = resources.loadRecord<AudioMixer>("audio/MainMixer.json");
   ASSERT_NE(mixer, nullptr);
   float value = 1;

@@ -8,8 +8,6 @@
 
 namespace testing_support {
 
-std::filesystem::path shippedAssets() { return std::filesystem::path(KELTO_SOURCE_DIR) / "assets"; }
-
 AppWorld::AppWorld(float frameSeconds)
     : assets(assetsFolder_.path()),
       data(dataFolder_.path()),

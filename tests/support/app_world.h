@@ -16,12 +16,10 @@
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "kelto/core/kelto_manager.h"
+#include "support/shipped_assets.h"
 #include "support/temp_folder.h"
 
 namespace testing_support {
-
-// The app's assets folder as it ships; read it, never write to it.
-std::filesystem::path shippedAssets();
 
 class AppWorld {
  private:
