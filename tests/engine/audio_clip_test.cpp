@@ -9,7 +9,7 @@
 #include "engine/audio/register_audio.h"
 #include "engine/reflection_json.h"
 #include "engine/resources.h"
-#include "tests/engine/audio_test_support.h"
+#include "support/audio_test_support.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace engine::testing {

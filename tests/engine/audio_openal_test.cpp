@@ -15,7 +15,7 @@
 #include "engine/audio/openal_output.h"
 #include "engine/audio/openal_stream.h"
 #include "engine/audio/register_audio.h"
-#include "tests/engine/audio_test_support.h"
+#include "support/audio_test_support.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace engine::testing {

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio.h"
-#include "tests/engine/audio_test_support.h"
+#include "support/audio_test_support.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace engine::testing {

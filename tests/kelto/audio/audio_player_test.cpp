@@ -10,7 +10,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "tests/engine/audio_test_support.h"
+#include "support/audio_test_support.h"
 
 namespace {
 

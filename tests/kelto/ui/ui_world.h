@@ -19,8 +19,8 @@
 #include "kelto/register.h"
 #include "kelto/ui/tweening_canvas.h"
 #include "support/app_world.h"
+#include "support/audio_test_support.h"
 #include "support/test_game.h"
-#include "tests/engine/audio_test_support.h"
 
 namespace ui_test {
 

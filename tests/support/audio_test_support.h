@@ -1,6 +1,6 @@
 #pragma once
-// Sound fixtures for the audio tests: WAV files of silence written on the spot, clips made in
-// memory, and an output that records what the audio system tells it.
+// Sound fixtures for the engine's and the framework's audio tests: WAV files of silence written
+// on the spot, clips made in memory, and an output that records what the audio system tells it.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
