@@ -101,7 +101,7 @@ class Player {
 
   glm::vec2 screenCentre() const {
     const engine::DeviceInfo& d = engine::device();
-    return {d.screenWidth / 2.0f, d.screenHeight / 2.0f};
+    return {static_cast<float>(d.screenWidth) / 2.0f, static_cast<float>(d.screenHeight) / 2.0f};
   }
 
   // A pointer press on one frame and its release on the next, as a quick tap.

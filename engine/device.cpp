@@ -22,8 +22,8 @@ constexpr std::uint64_t secondOffset = 0x84222325cbf29ce4;
 
 std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t offset) {
   std::uint64_t hash = offset;
-  for (unsigned char byte : bytes) {
-    hash ^= byte;
+  for (char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
     hash *= fnvPrime;
   }
   return hash;

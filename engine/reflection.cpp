@@ -121,7 +121,10 @@ void FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>>::read(F& value, co
     value = json.get<F>();
   } else {
     if (!json.is_number()) context.fail("expected a number, found " + jsonTypeName(json));
-    checkNumberRange(json, std::numeric_limits<F>::max(), context);
+    // A JSON number is at most a double, so a wider field takes every one of them.
+    constexpr long double fieldMax = std::numeric_limits<F>::max();
+    constexpr double doubleMax = std::numeric_limits<double>::max();
+    checkNumberRange(json, fieldMax < doubleMax ? static_cast<double>(fieldMax) : doubleMax, context);
     value = json.get<F>();
   }
 }

@@ -25,12 +25,14 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
                std::to_string(b) + "); nothing changed");
     return;
   }
+  LayerMask& maskOfA = layerMasks_[static_cast<std::size_t>(a)];
+  LayerMask& maskOfB = layerMasks_[static_cast<std::size_t>(b)];
   if (collide) {
-    layerMasks_[a] |= bit(b);
-    layerMasks_[b] |= bit(a);
+    maskOfA |= bit(b);
+    maskOfB |= bit(a);
   } else {
-    layerMasks_[a] &= ~bit(b);
-    layerMasks_[b] &= ~bit(a);
+    maskOfA &= ~bit(b);
+    maskOfB &= ~bit(a);
   }
   ++layerRevision_;
 }

@@ -51,8 +51,8 @@ GlTexture GlTextures::upload(const Bitmap& image, bool mipmaps, GLuint reuse) {
   const std::size_t rowBytes = std::size_t(image.width) * 4;
   std::vector<std::uint8_t> bottomUp(image.rgba.size());
   for (int row = 0; row < image.height; ++row)
-    std::copy_n(image.rgba.begin() + std::ptrdiff_t(row * rowBytes), rowBytes,
-                bottomUp.begin() + std::ptrdiff_t((image.height - 1 - row) * rowBytes));
+    std::copy_n(image.rgba.begin() + std::ptrdiff_t(static_cast<std::size_t>(row) * rowBytes), rowBytes,
+                bottomUp.begin() + std::ptrdiff_t(static_cast<std::size_t>(image.height - 1 - row) * rowBytes));
 
   GlTexture texture{reuse, image.width, image.height, false};
   for (std::size_t alpha = 3; alpha < image.rgba.size() && !texture.translucent; alpha += 4)

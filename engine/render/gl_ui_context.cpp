@@ -84,7 +84,7 @@ void GlUiContext::drawQuad(const UiQuad& quad) {
       quad.cornerUvs.value_or(std::array<glm::vec2, 4>{{{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}}});
   const glm::vec4 bounds = sampledRange(quad.uvBounds, {quad.texture.width, quad.texture.height});
   const glm::vec4 color(quad.color.r, quad.color.g, quad.color.b, quad.color.a);
-  for (std::size_t corner : {0, 1, 2, 0, 2, 3}) batch_.push_back({quad.corners[corner], uvs[corner], bounds, color});
+  for (std::size_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) batch_.push_back({quad.corners[corner], uvs[corner], bounds, color});
 }
 
 void GlUiContext::flush() {

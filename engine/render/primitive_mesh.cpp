@@ -56,7 +56,7 @@ void addRevolution(Mesh& mesh, const std::vector<Ring>& rings) {
       mesh.vertices.push_back({around(ring.radius, ring.y, angle), normal, {u, ring.v}});
     }
   }
-  const auto at = [&](std::size_t ring, int segment) { return first + std::uint32_t(ring * (kSegments + 1) + segment); };
+  const auto at = [&](std::size_t ring, int segment) { return first + std::uint32_t(ring * (kSegments + 1) + static_cast<std::size_t>(segment)); };
   for (std::size_t ring = 0; ring + 1 < rings.size(); ++ring) {
     for (int segment = 0; segment < kSegments; ++segment) {
       // Lower-left, lower-right, upper-right, upper-left as seen from outside; a pole's

@@ -79,7 +79,8 @@ void Autoplay::setHolding(bool hold) {
   engine::Input& input = engine::Input::shared();
   if (hold) {
     const engine::DeviceInfo& screen = engine::device();
-    input.pressPointer(glm::vec2(screen.screenWidth * 0.5f, screen.screenHeight * 0.3f));
+    input.pressPointer(
+        glm::vec2(static_cast<float>(screen.screenWidth) * 0.5f, static_cast<float>(screen.screenHeight) * 0.3f));
   } else {
     input.releasePointer();
   }

@@ -36,7 +36,8 @@ constinit const std::array<std::uint8_t, 32> EncryptedJsonSaver::s_Salt =
 
 std::string EncryptedJsonSaver::GetUniqueDeviceBytes() {
   std::string ascii;
-  for (unsigned char byte : engine::device().uniqueId) {
+  for (char c : engine::device().uniqueId) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
       ascii.push_back(static_cast<char>(byte));
     } else if ((byte & 0xC0) != 0x80) {

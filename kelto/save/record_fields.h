@@ -98,7 +98,7 @@ constexpr bool listsEachMemberOnce() {
         size_t matches = 0;
         (
             [&](const auto& one) {
-              ((matches += sameMember(one, declared) ? 1 : 0), ...);
+              ((matches += sameMember(one, declared) ? 1u : 0u), ...);
             }(declared),
             ...);
         return matches == sizeof...(declared);
