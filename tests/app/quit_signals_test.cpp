@@ -51,9 +51,9 @@ TEST_P(QuitSignalTest, EndsTheRunCleanlyAndSavesTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSignal, QuitSignalTest, ::testing::Combine(::testing::ValuesIn(kQuitSignals), ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "Windowed" : "Headless");
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) ? "Windowed" : "Headless");
                          });
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_P(EachFault, IsShownOnceAboveEverySceneAndStopsAutoplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunFaults, EachFault, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RunFaultsTest, FaultsBeforeTheWatchBeganAreNotCounted) {
   world.loadSceneNow("Missing");

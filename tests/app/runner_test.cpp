@@ -157,7 +157,7 @@ TEST_F(RunnerTest, APictureOfARunThatCannotLoadItsMainSceneShowsTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBreak, BrokenAssetsTest, ::testing::ValuesIn(kBrokenAssets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- locked levels
 
@@ -184,7 +184,7 @@ TEST_P(LockedLevelTest, AutoplaySaysTheLevelIsLockedAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, LockedLevelTest,
                          ::testing::Values(LockedLevel{"StartsOnIt", 5}, LockedLevel{"WinsTheLevelBeforeIt", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -11,7 +12,7 @@
 namespace engine {
 namespace {
 
-std::string nested(int levels, std::string_view inside = "0") {
+std::string nested(std::size_t levels, std::string_view inside = "0") {
   return std::string(levels, '[') + std::string(inside) + std::string(levels, ']');
 }
 

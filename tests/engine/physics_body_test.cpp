@@ -54,8 +54,8 @@ TEST_F(PhysicsTest, DragShrinksVelocityByDragTimesStepEachStep) {
     ball->setAngularVelocity({0, 2, 0});
     const int n = 10;
     steps(n);
-    const float linear = std::pow(std::max(0.0f, 1 - c.drag * kStep), n);
-    const float angular = std::pow(std::max(0.0f, 1 - c.angularDrag * kStep), n);
+    const float linear = static_cast<float>(std::pow(std::max(0.0f, 1 - c.drag * kStep), n));
+    const float angular = static_cast<float>(std::pow(std::max(0.0f, 1 - c.angularDrag * kStep), n));
     EXPECT_NEAR(ball->velocity().x, 3 * linear, 1e-5f) << "drag " << c.drag;
     EXPECT_NEAR(ball->velocity().z, -1 * linear, 1e-5f) << "drag " << c.drag;
     EXPECT_NEAR(ball->angularVelocity().y, 2 * angular, 1e-5f) << "angular drag " << c.angularDrag;

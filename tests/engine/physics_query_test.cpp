@@ -12,7 +12,7 @@ class PhysicsQueryTest : public PhysicsTest {
  protected:
   // Unit boxes centred at x = 5, 10 and 15 on the x axis.
   PhysicsQueryTest() {
-    for (int i = 1; i <= 3; ++i) row.push_back(staticBox("Box" + std::to_string(i), {5.0f * i, 0, 0}));
+    for (int i = 1; i <= 3; ++i) row.push_back(staticBox("Box" + std::to_string(i), {5.0f * static_cast<float>(i), 0, 0}));
   }
   std::vector<BoxCollider*> row;
 };

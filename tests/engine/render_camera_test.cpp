@@ -109,7 +109,7 @@ TEST_F(CameraTest, PictureSizeIsTheRenderTargetsOrTheScreens) {
     camera->targetTexture = c.target;
     EXPECT_EQ(camera->pixelSize(), c.size) << c.target;
     EXPECT_FLOAT_EQ(camera->aspect(), float(c.size.x) / float(c.size.y)) << c.target;
-    EXPECT_NEAR(camera->worldToScreenPoint({0, 0, 4}).x, c.size.x / 2.0f, 1e-3f) << c.target;
+    EXPECT_NEAR(camera->worldToScreenPoint({0, 0, 4}).x, float(c.size.x) / 2.0f, 1e-3f) << c.target;
   }
   setScreen(1000, 500);  // a resized window
   camera->targetTexture.clear();

@@ -122,7 +122,7 @@ TEST_P(UiCanvasScale, FitsTheReferenceResolutionToTheScreen) {
   canvas->matchWidthOrHeight = c.match;
   canvas->setScreenSize(c.screenWidth, c.screenHeight);
   EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5);
-  expectRect(canvas->rect(), {0, 0, c.screenWidth / c.scale, c.screenHeight / c.scale});
+  expectRect(canvas->rect(), {0, 0, static_cast<float>(c.screenWidth) / c.scale, static_cast<float>(c.screenHeight) / c.scale});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UiCanvasScale,

@@ -253,7 +253,7 @@ void addTreeChanges(std::vector<Text>& texts, const OrderedJson& sample) {
 
 void addDeepNesting(std::vector<Text>& texts) {
   const std::string rest = save_test::kSampleJson.substr(1);  // after the opening brace
-  for (size_t depth : {1, 2, 10, 61, 62, 63, 64, 65, 100, 1000, 5000}) {
+  for (size_t depth : {1u, 2u, 10u, 61u, 62u, 63u, 64u, 65u, 100u, 1000u, 5000u}) {
     const bool deep = depth >= 60;
     const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
     std::string objects;
