@@ -17,7 +17,9 @@ void installQuitSignals() {
   struct sigaction action {};
   action.sa_handler = &noteQuitSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // file writes in progress go on; the loop checks the flag between frames
+  // Restarted: file writes in progress go on, the loop checks the flag between frames. Reset to
+  // the default once caught: should the shutdown hang, the same signal again ends the process.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
