@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-#include <system_error>
 
 namespace testing_support {
 
@@ -28,14 +26,6 @@ AppWorld::~AppWorld() {
 }
 
 void AppWorld::writeAsset(std::string_view path, std::string_view text) const { writeFile(assets / path, text); }
-
-void AppWorld::copyShippedAsset(std::string_view path) const {
-  const std::filesystem::path target = assets / path;
-  std::filesystem::create_directories(target.parent_path());
-  std::error_code error;
-  std::filesystem::copy_file(shippedAssets() / path, target, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) ADD_FAILURE() << "cannot copy the shipped " << path << ": " << error.message();
-}
 
 void AppWorld::startWorld(const std::filesystem::path& assetsRoot) {
   endWorld();

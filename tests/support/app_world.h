@@ -34,8 +34,6 @@ class AppWorld {
 
   // Writes a file below the assets folder.
   void writeAsset(std::string_view path, std::string_view text) const;
-  // Copies the shipped asset at `path` to the same path below the assets folder.
-  void copyShippedAsset(std::string_view path) const;
 
   // A world over `assetsRoot` (the assets folder when empty) with the engine systems; the world
   // before it goes first, as only one may exist.

@@ -6,13 +6,12 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/reflection.h"
 #include "kelto/register.h"
-#include "support/app_world.h"
+#include "support/shipped_assets.h"
 #include "support/temp_folder.h"
 #include "support/test_screens.h"
 
@@ -41,14 +40,6 @@ const fs::path kFrameworkAssets[] = {"scenes/Boot.json", "scenes/Main.json", "se
 void writeLevelTemplates(const fs::path& assets) {
   for (int i = 0; i < kLevelTemplates; ++i)
     writeFile(assets / levelTemplatePath(i), R"({"name": "Level)" + std::to_string(i) + "\"}");
-}
-
-void copyShipped(const fs::path& relative, const fs::path& assets) {
-  std::error_code error;
-  fs::create_directories((assets / relative).parent_path(), error);
-  fs::copy(shippedAssets() / relative, assets / relative,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-  if (error) ADD_FAILURE() << "cannot copy the shipped " << relative << ": " << error.message();
 }
 
 std::string readShipped(const fs::path& relative) {

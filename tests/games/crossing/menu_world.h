@@ -22,7 +22,8 @@ class MenuWorld : public ::testing::Test, public testing_support::AppWorld {
     registerCrossingComponents();
     writeAsset("scenes/build.json", R"(["Splash", "Menu", "Game", "GameOver"])");
     writeAsset("scenes/Game.json", R"({"nodes": [{"name": "GameRoot"}]})");
-    for (const char* scene : {"Splash", "Menu", "GameOver"}) copyShippedAsset("scenes/" + std::string(scene) + ".json");
+    for (const char* scene : {"Splash", "Menu", "GameOver"})
+      testing_support::copyShipped("scenes/" + std::string(scene) + ".json", assets);
   }
 
   // A world showing scene `name`, after its first frame.
