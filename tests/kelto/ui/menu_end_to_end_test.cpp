@@ -1,5 +1,6 @@
 // The app's real boot and main scenes, played through the screen as a person would: pointer
-// presses and releases on the buttons' positions, in Chinese and in English.
+// presses and releases on the buttons' positions, in Chinese and in English. The test game
+// stands in for the car game, so a level entered is one of its levels.
 #include <gtest/gtest.h>
 
 #include <map>

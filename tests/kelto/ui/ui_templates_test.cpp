@@ -1,6 +1,7 @@
 // The dialog and screen templates of the real assets folder: each loads cleanly, every key it
-// shows is in both localization tables, and the app manager booted with the real settings opens
-// the confirmations and the reward screen, which answer through their bound buttons.
+// shows is in both localization tables, and the app manager booted with the real settings (the
+// test game's levels in the car game's place) opens the confirmations and the reward screen,
+// which answer through their bound buttons.
 #include <gtest/gtest.h>
 
 #include <map>
