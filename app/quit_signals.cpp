@@ -19,7 +19,8 @@ void installQuitSignals() {
   sigemptyset(&action.sa_mask);
   // Restarted: file writes in progress go on, the loop checks the flag between frames. Reset to
   // the default once caught: should the shutdown hang, the same signal again ends the process.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  // The flags are unsigned bits for an int field; SA_RESETHAND is its sign bit.
+  action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 

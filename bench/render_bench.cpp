@@ -73,7 +73,7 @@ void buildCubes(engine::World& world) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       engine::Node* node = world.createNode("Cube");
-      node->transform().localPosition = {(column - kColumns / 2) * 1.5f, 0, row * 1.5f};
+      node->transform().localPosition = {float(column - kColumns / 2) * 1.5f, 0, float(row) * 1.5f};
       node->transform().setLocalEulerAngles({0, float(row * 7 + column * 13), 0});
       auto* cube = node->addComponent<engine::MeshRenderer>();
       cube->material.color = {float(column) / kColumns, float(row) / kRows, 0.6f, 1};
