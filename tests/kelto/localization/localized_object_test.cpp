@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "kelto/localization/localization_manager.h"
 #include "localized_app.h"
 
 namespace {
