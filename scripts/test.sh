@@ -1,27 +1,80 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: the normal build in build/, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-sanitize/, so memory errors are caught where they are made.
+# The sanitizer build compiles every source on its own, not in batches, so a file that uses
+# something it does not include fails there (a batch would lend it its neighbours' includes); of
+# the two builds it is the one that costs the least extra that way.
+# Passing tests print nothing; the failed ones are listed as they fail and their output is
+# printed again at the very end, after both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 jobs=$(nproc)
-
-echo "== build (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-echo "== build with sanitizers (build-sanitize/)"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELTO_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs"
-echo "== tests with sanitizers"
 # The level content tests play every level many times over: they check designer data, run the
 # same code as the tests around them, and would take minutes under the sanitizers.
 content_tests="^Levels/LevelContent\."
+
+cat <<EOF
+scripts/test.sh: two builds, each followed by its tests
+  1. normal build in build/ (optimized, sources compiled in batches): all tests
+  2. sanitizer build in build-sanitize/ (AddressSanitizer + UndefinedBehaviorSanitizer, every
+     source compiled on its own): all tests but the level content tests ($content_tests),
+     which replay every level and would take minutes under the sanitizers
+Compiler output is shown only when a build fails; passing tests print nothing, failed tests are
+listed and their output follows at the end.
+
+EOF
+bash scripts/setup.sh
+
+# Configures and builds $1 with the CMake flags that follow. Quiet when it works; else the
+# compiler's messages without the progress lines, and the script stops.
+build() {
+  local dir=$1
+  shift
+  echo "== build ($dir/)"
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  if ! cmake --build "$dir" -j "$jobs" >"$dir/build-output.txt" 2>&1; then
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$dir/build-output.txt" || true
+    echo "== the build in $dir/ failed (whole output: $dir/build-output.txt)"
+    exit 1
+  fi
+}
+
+failed_logs=()
+# Runs the tests of $1 with the ctest flags that follow: prints the failed ones and the summary.
+run_tests() {
+  local dir=$1
+  shift
+  local log="$dir/test-output.txt"
+  echo "== tests ($dir/)"
+  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" >"$log" 2>&1; then
+    grep -E '^[0-9]+% tests passed' "$log"
+  else
+    grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Failed|Not Run)' "$log" || true
+    grep -E '^[0-9]+% tests passed' "$log" || echo "ctest failed; see $log"
+    failed_logs+=("$log")
+  fi
+}
+
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO_UNITY_BUILD=ON
+run_tests build
+
+build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELTO_SANITIZE=ON -DKELTO_UNITY_BUILD=OFF
 # The GL driver is unloaded before the leak check runs, which leaves its process-lifetime
 # allocations without a library name to suppress them by; loading it up front keeps it mapped.
 gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
 LD_PRELOAD="$gl_driver" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E "$content_tests"
+  run_tests build-sanitize -E "$content_tests"
+
+if [ ${#failed_logs[@]} -eq 0 ]; then
+  echo "== all tests passed"
+  exit 0
+fi
+for log in "${failed_logs[@]}"; do
+  echo
+  echo "== output of the failed tests ($log)"
+  # The log without the lines of tests that started or passed: what the failed tests printed,
+  # then ctest's summary and its list of failures.
+  grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' "$log"
+done
+exit 1
