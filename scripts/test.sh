@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 # The level content tests play every level many times over: they check designer data, run the
 # same code as the tests around them, and would take minutes under the sanitizers.
-content_tests="^Levels/LevelContent\."
+content_tests="Levels/LevelContent.*"  # a GoogleTest filter pattern
 
 cat <<EOF
 scripts/test.sh: two builds, each followed by its tests
@@ -19,21 +19,23 @@ scripts/test.sh: two builds, each followed by its tests
   2. sanitizer build in build-sanitize/ (AddressSanitizer + UndefinedBehaviorSanitizer, every
      source compiled on its own): all tests but the level content tests ($content_tests),
      which replay every level and would take minutes under the sanitizers
-Compiler output is shown only when a build fails; passing tests print nothing, failed tests are
-listed and their output follows at the end.
+A build shows its progress by tenths and any compiler message; passing tests print nothing,
+failed tests are listed and their output follows at the end.
 
 EOF
 bash scripts/setup.sh
 
-# Configures and builds $1 with the CMake flags that follow. Quiet when it works; else the
-# compiler's messages without the progress lines, and the script stops.
+# Configures and builds $1 with the CMake flags that follow; a failed build stops the script.
 build() {
   local dir=$1
   shift
   echo "== build ($dir/)"
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  if ! cmake --build "$dir" -j "$jobs" >"$dir/build-output.txt" 2>&1; then
-    grep -v '^\[[0-9]*/[0-9]*\] ' "$dir/build-output.txt" || true
+  if ! cmake --build "$dir" -j "$jobs" 2>&1 | tee "$dir/build-output.txt" | awk '
+      /^\[[0-9]+\/[0-9]+\] / { split(substr($1, 2), n, "/"); tenth = int(n[1] * 10 / n[2])
+                             if (tenth > shown) { shown = tenth; printf "   %d%% built\n", tenth * 10; fflush() }
+                             next }
+      { print; fflush() }'; then
     echo "== the build in $dir/ failed (whole output: $dir/build-output.txt)"
     exit 1
   fi
@@ -58,13 +60,15 @@ run_tests() {
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO_UNITY_BUILD=ON
 run_tests build
 
-build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELTO_SANITIZE=ON -DKELTO_UNITY_BUILD=OFF
+# One process per test program here (see KELTO_TEST_CASES_APART): the level content tests are
+# left out by GoogleTest's filter rather than by ctest's names.
+build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELTO_SANITIZE=ON -DKELTO_UNITY_BUILD=OFF -DKELTO_TEST_CASES_APART=OFF
 # The GL driver is unloaded before the leak check runs, which leaves its process-lifetime
 # allocations without a library name to suppress them by; loading it up front keeps it mapped.
 gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
-LD_PRELOAD="$gl_driver" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+GTEST_FILTER="-$content_tests" LD_PRELOAD="$gl_driver" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_tests build-sanitize -E "$content_tests"
+  run_tests build-sanitize
 
 if [ ${#failed_logs[@]} -eq 0 ]; then
   echo "== all tests passed"
