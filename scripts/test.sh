@@ -30,7 +30,7 @@ build() {
   local dir=$1
   shift
   echo "== build ($dir/)"
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DKELTO_WERROR=ON "$@" >/dev/null
   if ! cmake --build "$dir" -j "$jobs" 2>&1 | tee "$dir/build-output.txt" | awk '
       /^\[[0-9]+\/[0-9]+\] / { split(substr($1, 2), n, "/"); tenth = int(n[1] * 10 / n[2])
                              if (tenth > shown) { shown = tenth; printf "   %d%% built\n", tenth * 10; fflush() }
