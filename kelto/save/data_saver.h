@@ -74,7 +74,7 @@ class EncryptedJsonSaver : public JsonSaver {
  private:
   // The device's unique id as ASCII; each non-ASCII character becomes one '?'.
   static std::string GetUniqueDeviceBytes();
-  static std::string DeriveKey();
+  static const std::string& DeriveKey();
 };
 
 }  // namespace KeltoKit::GameSave

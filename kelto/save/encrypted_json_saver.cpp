@@ -1,4 +1,6 @@
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "engine/crypto.h"
 #include "engine/device.h"
@@ -47,14 +49,23 @@ std::string EncryptedJsonSaver::GetUniqueDeviceBytes() {
   return ascii;
 }
 
-std::string EncryptedJsonSaver::DeriveKey() {
-  std::string_view salt(reinterpret_cast<const char*>(s_Salt.data()), s_Salt.size());
-  return engine::crypto::pbkdf2HmacSha1(GetUniqueDeviceBytes(), salt, kKeyIterations, kKeySize);
+// The derivation costs a thousand HMAC rounds and depends only on the device id (the salt is
+// fixed), so the key of the last id asked for is kept for the process.
+const std::string& EncryptedJsonSaver::DeriveKey() {
+  static std::string cachedPassword;
+  static std::string cachedKey;
+  std::string password = GetUniqueDeviceBytes();
+  if (cachedKey.size() != kKeySize || password != cachedPassword) {
+    std::string_view salt(reinterpret_cast<const char*>(s_Salt.data()), s_Salt.size());
+    cachedKey = engine::crypto::pbkdf2HmacSha1(password, salt, kKeyIterations, kKeySize);
+    cachedPassword = std::move(password);
+  }
+  return cachedKey;
 }
 
 std::optional<std::string> EncryptedJsonSaver::EncodeForFile(std::string_view json,
                                                              std::string* error) {
-  std::string key = DeriveKey();
+  const std::string& key = DeriveKey();
   std::string vector = engine::crypto::randomBytes(kVectorSize);
   std::optional<std::string> cipher;
   if (key.size() == kKeySize && vector.size() == kVectorSize)
@@ -79,7 +90,7 @@ std::optional<std::string> EncryptedJsonSaver::DecodeFromFile(std::string_view b
   if (cipher.empty() || cipher.size() % kBlockSize != 0)
     return fail("its ciphertext is " + std::to_string(cipher.size()) +
                 " bytes, not a whole number of 16-byte blocks (truncated?)");
-  std::string key = DeriveKey();
+  const std::string& key = DeriveKey();
   if (key.size() != kKeySize) return fail("cannot derive the key (see the error above)");
   std::optional<std::string> plain =
       engine::crypto::aes256CbcDecrypt(key, bytes.substr(0, kVectorSize), cipher);
