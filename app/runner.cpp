@@ -33,6 +33,7 @@
 #include "engine/world.h"
 #include "games/crossing/autoplay.h"
 #include "games/crossing/register_crossing.h"
+#include "games/tiles/register_tiles.h"
 #include "kelto/register.h"
 
 namespace app {
@@ -208,6 +209,7 @@ int run(const Options& options, std::ostream& out) {
   engine::StoredSettings::setShared(&settings);
   KeltoKit::registerComponents();
   registerCrossingComponents();
+  registerTilesComponents();
   engine::registerRenderComponents();
 
   DesktopHost host;

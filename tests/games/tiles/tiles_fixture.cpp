@@ -1,0 +1,59 @@
+#include "tiles_fixture.h"
+
+#include "engine/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "games/tiles/pattern_settings.h"
+#include "games/tiles/register_tiles.h"
+
+namespace tiles_test {
+
+void TilesWorld::SetUp() {
+  registerTilesComponents();
+  engine::Input::shared().reset();
+  Tesk::PatternSettings::tiledSize = 1;
+  Tesk::PatternSettings::playerYOffset = 0.5f;
+  world.emplace();
+  world->time().fixedDeltaTime = kFrame;
+  systems = std::make_unique<engine::EngineSystems>(*world);
+  physics = std::make_unique<engine::PhysicsSystem>(*world);
+  pool = world->createNode("Pool")->addComponent<Tesk::TeskObjectPool>();
+}
+
+void TilesWorld::TearDown() {
+  physics.reset();
+  systems.reset();
+  world.reset();
+}
+
+std::unique_ptr<engine::Node> TilesWorld::makeTemplate(const std::string& name) {
+  auto root = std::make_unique<engine::Node>(name);
+  root->adoptChild(std::make_unique<engine::Node>("Part"));
+  return root;
+}
+
+Tesk::LevelTiles* TilesWorld::addCell(engine::Node& pattern, int x, int z, const std::string& tag) {
+  engine::Node* root = world->createNode("Tile" + std::to_string(x) + "_" + std::to_string(z), &pattern);
+  root->transform().localPosition = {static_cast<float>(x), 0, static_cast<float>(z)};
+  engine::Node* visual = world->createNode("Visual", root);
+  engine::Node* marker = world->createNode("Ground", visual);
+  marker->tag = tag;
+  marker->layer = kGroundLayer;
+  marker->transform().localPosition = {0, -0.1f, 0};
+  marker->addComponent<engine::BoxCollider>()->size = {1, 0.2f, 1};
+  marker->addComponent<Tesk::GroundCollider>();
+  auto* tile = root->addComponent<Tesk::LevelTiles>();
+  tile->Initialize();
+  return tile;
+}
+
+engine::Node* TilesWorld::addBarrier(engine::Node& pattern, int x, int z, const std::string& tag) {
+  engine::Node* wall = world->createNode("Wall" + std::to_string(x) + "_" + std::to_string(z), &pattern);
+  wall->tag = tag;
+  wall->layer = kBarrierLayer;
+  wall->transform().localPosition = {static_cast<float>(x), 0.5f, static_cast<float>(z)};
+  wall->addComponent<engine::BoxCollider>()->size = {0.8f, 1, 0.8f};
+  return wall;
+}
+
+}  // namespace tiles_test

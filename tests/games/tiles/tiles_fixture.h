@@ -1,0 +1,48 @@
+#pragma once
+// Worlds for the tile game's tests: headless, with physics, stepped at 1/50 s so that every
+// frame holds exactly one physics step. Boards are built in code: a pattern node holding tile
+// roots one cell apart, each with a visual tile carrying a ground marker.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/engine_systems.h"
+#include "engine/physics/physics_system.h"
+#include "engine/world.h"
+#include "games/tiles/level_tiles.h"
+#include "games/tiles/tesk_object_pool.h"
+
+namespace tiles_test {
+
+inline constexpr float kFrame = 0.02f;
+inline constexpr int kGroundLayer = 8;
+inline constexpr int kBarrierLayer = 9;
+inline constexpr int kCharacterLayer = 10;
+
+class TilesWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world->step(kFrame);
+  }
+
+  // A detached template root named `name` with one child, for the pool.
+  std::unique_ptr<engine::Node> makeTemplate(const std::string& name);
+  // A tile root at cell (x, z) of `pattern` with a visual child holding a ground marker tagged
+  // `tag` (a 1 x 0.2 x 1 box on the ground layer, its top at y = 0).
+  Tesk::LevelTiles* addCell(engine::Node& pattern, int x, int z, const std::string& tag = "Untagged");
+  // A wall box on the barrier layer at cell (x, z) of `pattern`, tagged `tag`.
+  engine::Node* addBarrier(engine::Node& pattern, int x, int z, const std::string& tag = "Untagged");
+
+  std::optional<engine::World> world;
+  std::unique_ptr<engine::EngineSystems> systems;
+  std::unique_ptr<engine::PhysicsSystem> physics;
+  Tesk::TeskObjectPool* pool = nullptr;
+};
+
+}  // namespace tiles_test
