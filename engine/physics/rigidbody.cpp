@@ -18,7 +18,7 @@ PhysicsObject* recordOf(const Rigidbody& body) {
   return system ? system->scene().record(body) : nullptr;
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finiteVector(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void Rigidbody::OnDisable() {
 
 // One NaN or infinity in a body spreads through the solver to everything it touches.
 bool Rigidbody::usable(const glm::vec3& value, const char* operation) const {
-  if (finite(value)) return true;
+  if (finiteVector(value)) return true;
   log::error(describe() + "." + operation + ": refused a NaN or infinite value; the body is unchanged");
   return false;
 }
