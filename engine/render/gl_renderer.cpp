@@ -122,7 +122,7 @@ std::vector<DrawItem> GlRenderer::gatherDrawItems(World& world) {
     item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     item.mirrored = determinant < 0;
     item.mesh = &meshes_.get(renderer->mesh);
-    const Material& material = renderer->material;
+    const Material& material = renderer->drawnMaterial();
     item.texture = material.texture ? &textures_.picture(world.resources().fullPath(material.texture->path))
                                     : &textures_.white();
     item.color = toVec4(material.color);

@@ -107,6 +107,34 @@ TEST_F(GlRenderTest, ThingsOnTheCamerasRightAndAboveShowThereOnScreen) {
   expectColor(at(screen, 32, 12), {0, 0, 0}, "below is empty");
 }
 
+TEST_F(GlRenderTest, AMeshShowsAtTheScreenPointTheCameraProjectsItTo) {
+  Camera* camera = addSolidCamera(kBlack);
+  camera->transform().localPosition = {1, 6, -4};
+  camera->transform().setLocalEulerAngles({50, -20, 0});  // looking down on a board, as games do
+  const glm::vec3 spots[] = {{0, 0, 0}, {2.5f, 0, 1}, {-1, 0, 2}};
+  const Color colors[] = {kRed, kGreen, kBlue};
+  for (int i = 0; i < 3; ++i) addMesh(spots[i], colors[i])->transform().localScale = glm::vec3(0.3f);
+  Bitmap screen = draw();
+  for (int i = 0; i < 3; ++i) {
+    glm::vec3 point = camera->worldToScreenPoint(spots[i]);
+    ASSERT_GT(point.z, 0);
+    Rgb expected(int(colors[i].r * 255), int(colors[i].g * 255), int(colors[i].b * 255));
+    expectColor(at(screen, int(point.x), int(point.y)), expected, "spot " + std::to_string(i));
+  }
+}
+
+TEST_F(GlRenderTest, ASwappedMaterialIsWhatIsDrawnUntilRestored) {
+  addSolidCamera(kBlack);
+  MeshRenderer* mesh = addMesh({0, 0, 3}, kRed);
+  auto green = std::make_shared<Material>();
+  green->color = kGreen;
+  green->unlit = true;
+  mesh->setSharedMaterial(green);
+  expectColor(centre(draw()), {0, 255, 0}, "shared");
+  mesh->restoreMaterial();
+  expectColor(centre(draw()), {255, 0, 0}, "restored");
+}
+
 TEST_F(GlRenderTest, LambertLightingAddsTheLightToTheAmbient) {
   addSolidCamera(kBlack);
   RenderSettings::current().ambientColor = {0.25f, 0.25f, 0.25f, 1};
