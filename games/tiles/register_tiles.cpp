@@ -5,7 +5,10 @@
 #include "engine/reflection.h"
 #include "engine/render/register_render.h"
 #include "games/tiles/level_tiles.h"
+#include "games/tiles/tesk_character_controller.h"
+#include "games/tiles/tesk_manager.h"
 #include "games/tiles/tesk_object_pool.h"
+#include "games/tiles/timed_destroy.h"
 
 void registerTilesComponents() {
   using engine::registerComponent;
@@ -15,4 +18,7 @@ void registerTilesComponents() {
   registerComponent<Tesk::LevelTiles>("LevelTiles");
   registerComponent<Tesk::GroundCollider>("GroundCollider");
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
+  registerComponent<Tesk::TeskManager>("TeskManager");
+  registerComponent<Tesk::TimedDestroy>("TimedDestroy");
+  registerComponent<Tesk::TeskCharacterController>("TeskCharacterController");
 }

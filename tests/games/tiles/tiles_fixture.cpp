@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "games/tiles/pattern_settings.h"
 #include "games/tiles/register_tiles.h"
 
@@ -39,8 +40,9 @@ Tesk::LevelTiles* TilesWorld::addCell(engine::Node& pattern, int x, int z, const
   engine::Node* marker = world->createNode("Ground", visual);
   marker->tag = tag;
   marker->layer = kGroundLayer;
-  marker->transform().localPosition = {0, -0.1f, 0};
-  marker->addComponent<engine::BoxCollider>()->size = {1, 0.2f, 1};
+  auto* box = marker->addComponent<engine::BoxCollider>();
+  box->size = {1, 0.2f, 1};
+  box->center = {0, -0.1f, 0};
   marker->addComponent<Tesk::GroundCollider>();
   auto* tile = root->addComponent<Tesk::LevelTiles>();
   tile->Initialize();
@@ -54,6 +56,18 @@ engine::Node* TilesWorld::addBarrier(engine::Node& pattern, int x, int z, const 
   wall->transform().localPosition = {static_cast<float>(x), 0.5f, static_cast<float>(z)};
   wall->addComponent<engine::BoxCollider>()->size = {0.8f, 1, 0.8f};
   return wall;
+}
+
+engine::Node* TilesWorld::makeCharacterNode(engine::Node& pattern, int x, int z, const std::string& name) {
+  engine::Node* body = world->createNode(name);
+  body->layer = kCharacterLayer;
+  body->transform().setPosition(pattern.transform().transformPoint(
+      {static_cast<float>(x), Tesk::PatternSettings::playerYOffset, static_cast<float>(z)}));
+  body->addComponent<engine::BoxCollider>()->size = glm::vec3(0.6f);
+  auto* rigidbody = body->addComponent<engine::Rigidbody>();
+  rigidbody->isKinematic = true;
+  rigidbody->useGravity = false;
+  return body;
 }
 
 }  // namespace tiles_test

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/world.h"
 #include "games/tiles/level_tiles.h"
+#include "games/tiles/tesk_character_controller.h"
 #include "games/tiles/tesk_object_pool.h"
 
 namespace tiles_test {
@@ -34,10 +35,33 @@ class TilesWorld : public ::testing::Test {
   // A detached template root named `name` with one child, for the pool.
   std::unique_ptr<engine::Node> makeTemplate(const std::string& name);
   // A tile root at cell (x, z) of `pattern` with a visual child holding a ground marker tagged
-  // `tag` (a 1 x 0.2 x 1 box on the ground layer, its top at y = 0).
+  // `tag` (at the tile's origin, with a 1 x 0.2 x 1 box on the ground layer whose top is at y = 0).
   Tesk::LevelTiles* addCell(engine::Node& pattern, int x, int z, const std::string& tag = "Untagged");
   // A wall box on the barrier layer at cell (x, z) of `pattern`, tagged `tag`.
   engine::Node* addBarrier(engine::Node& pattern, int x, int z, const std::string& tag = "Untagged");
+
+  // A character of class C (a TeskCharacterController) standing on cell (x, z) of `pattern`: a
+  // 0.6 box on the character layer with a kinematic body, probing the ground and barrier layers.
+  // It lands on its cell at its Start, in the next step().
+  template <class C = Tesk::TeskCharacterController>
+  C* addCharacter(engine::Node& pattern, int x, int z, const std::string& name = "Character") {
+    engine::Node* body = makeCharacterNode(pattern, x, z, name);
+    auto* character = body->addComponent<C>();
+    character->groundLayerMask = 1u << kGroundLayer;
+    character->barrierLayerMask = 1u << kBarrierLayer;
+    return character;
+  }
+  engine::Node* makeCharacterNode(engine::Node& pattern, int x, int z, const std::string& name);
+  // Steps frames until `done` holds, at most `limit` frames; answers the frames stepped.
+  template <class Done>
+  int stepUntil(Done&& done, int limit = 1000) {
+    int frames = 0;
+    while (!done() && frames < limit) {
+      step();
+      ++frames;
+    }
+    return frames;
+  }
 
   std::optional<engine::World> world;
   std::unique_ptr<engine::EngineSystems> systems;
