@@ -14,6 +14,9 @@
 #include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
 #include "kelto/save/game_save_manager.h"
+#include "kelto/spread/spread_manager.h"
+#include "kelto/core/kelto_shop_host.h"
+#include "kelto/shop/shop_manager.h"
 
 namespace KeltoKit::Manager {
 
@@ -23,7 +26,9 @@ Localization::LocalizationManager* KeltoManager::localizationManager() {
   return Localization::LocalizationManager::current();
 }
 GameSave::GameSaveManager* KeltoManager::gameSaveManager() { return s_gameSaveManager.get(); }
+Shop::ShopManager* KeltoManager::shopManager() { return Shop::ShopManager::instance(); }
 Analytics::AnalyticsManager* KeltoManager::analyticsManager() { return s_analyticsManager.get(); }
+Spread::SpreadManager* KeltoManager::spreadManager() { return Spread::SpreadManager::instance(); }
 engine::Node* KeltoManager::adsManagerNode() { return s_adsManagerNode.get(); }
 
 void KeltoManager::Reflect(engine::Reflection<KeltoManager>& r) {
@@ -47,10 +52,12 @@ void KeltoManager::Awake() {
 void KeltoManager::Start() {
   engine::Node& self = node();
   Localization::LocalizationManager::setCurrent(self.getComponentInChildren<Localization::LocalizationManager>());
+  if (IsOn(SwitcherType::SHOP)) KeltoShopHost::AddShop(self);
   // The ads manager component joins this node when ads land; the host already addresses it.
   s_adsManagerNode = world()->createNode("AdsManager", &self);
   s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();
   s_gameSaveManager = self.addComponent<GameSave::GameSaveManager>();
+  if (IsOn(SwitcherType::SPREAD)) self.addComponent<Spread::SpreadManager>();
   countLaunch();
   if (!mainScene().empty()) world()->loadScene(mainScene());
   if (engine::Host* activity = Bridge::KeltoUtils::GetAndroidJavaObject()) activity->call("removeSlash");

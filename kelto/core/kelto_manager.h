@@ -24,6 +24,12 @@ class AnalyticsManager;
 namespace KeltoKit::Localization {
 class LocalizationManager;
 }
+namespace KeltoKit::Spread {
+class SpreadManager;
+}
+namespace KeltoKit::Shop {
+class ShopManager;
+}
 
 namespace KeltoKit::Manager {
 
@@ -35,7 +41,9 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   // The managers created at start-up; nullptr before it or after they were destroyed.
   static Localization::LocalizationManager* localizationManager();
   static GameSave::GameSaveManager* gameSaveManager();
+  static Shop::ShopManager* shopManager();  // nullptr when the game has no shop
   static Analytics::AnalyticsManager* analyticsManager();
+  static Spread::SpreadManager* spreadManager();  // nullptr unless the SPREAD switch is on
   // The node the host's ad call-backs are addressed to.
   static engine::Node* adsManagerNode();
 

@@ -162,7 +162,7 @@ TEST_P(DerivedSwitches, FollowTheirTablesNotTheSwitchList) {
   GameSettings settings;
   settings.switchers = {{c.type, c.listedValue}};
   if (c.tableFilled) {
-    settings.shopItems = {Shop::ItemCategory{"skins", nullptr}};
+    settings.shopItems = {Shop::ItemCategory{"skins", nullptr, {}}};
     settings.dailyRewardSetting.rewardCurrencies = {RewardCurrency{0, 10}};
     settings.spinWheelSetting.rewardCurrencies = {SpinRewardCurrency{{0, 10}, 5}};
   }
