@@ -14,7 +14,6 @@
 #include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
 #include "kelto/save/game_save_manager.h"
-#include "kelto/spread/spread_manager.h"
 #include "kelto/core/kelto_shop_host.h"
 #include "kelto/shop/shop_manager.h"
 
@@ -28,7 +27,6 @@ Localization::LocalizationManager* KeltoManager::localizationManager() {
 GameSave::GameSaveManager* KeltoManager::gameSaveManager() { return s_gameSaveManager.get(); }
 Shop::ShopManager* KeltoManager::shopManager() { return Shop::ShopManager::instance(); }
 Analytics::AnalyticsManager* KeltoManager::analyticsManager() { return s_analyticsManager.get(); }
-Spread::SpreadManager* KeltoManager::spreadManager() { return Spread::SpreadManager::instance(); }
 engine::Node* KeltoManager::adsManagerNode() { return s_adsManagerNode.get(); }
 
 void KeltoManager::Reflect(engine::Reflection<KeltoManager>& r) {
@@ -57,7 +55,6 @@ void KeltoManager::Start() {
   s_adsManagerNode = world()->createNode("AdsManager", &self);
   s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();
   s_gameSaveManager = self.addComponent<GameSave::GameSaveManager>();
-  if (IsOn(SwitcherType::SPREAD)) self.addComponent<Spread::SpreadManager>();
   countLaunch();
   if (!mainScene().empty()) world()->loadScene(mainScene());
   if (engine::Host* activity = Bridge::KeltoUtils::GetAndroidJavaObject()) activity->call("removeSlash");

@@ -24,9 +24,6 @@ class AnalyticsManager;
 namespace KeltoKit::Localization {
 class LocalizationManager;
 }
-namespace KeltoKit::Spread {
-class SpreadManager;
-}
 namespace KeltoKit::Shop {
 class ShopManager;
 }
@@ -43,7 +40,6 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   static GameSave::GameSaveManager* gameSaveManager();
   static Shop::ShopManager* shopManager();  // nullptr when the game has no shop
   static Analytics::AnalyticsManager* analyticsManager();
-  static Spread::SpreadManager* spreadManager();  // nullptr unless the SPREAD switch is on
   // The node the host's ad call-backs are addressed to.
   static engine::Node* adsManagerNode();
 
