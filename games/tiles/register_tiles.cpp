@@ -5,9 +5,11 @@
 #include "engine/reflection.h"
 #include "engine/render/register_render.h"
 #include "games/tiles/level_tiles.h"
+#include "games/tiles/tesk_ai_controller.h"
 #include "games/tiles/tesk_character_controller.h"
 #include "games/tiles/tesk_manager.h"
 #include "games/tiles/tesk_object_pool.h"
+#include "games/tiles/tesk_player_controller.h"
 #include "games/tiles/timed_destroy.h"
 
 void registerTilesComponents() {
@@ -21,4 +23,6 @@ void registerTilesComponents() {
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");
   registerComponent<Tesk::TeskCharacterController>("TeskCharacterController");
+  registerComponent<Tesk::TeskPlayerController>("TeskPlayerController");
+  registerComponent<Tesk::TeskAIController>("TeskAIController");
 }
