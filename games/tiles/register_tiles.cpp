@@ -1,9 +1,12 @@
 #include "games/tiles/register_tiles.h"
 
 #include "engine/animation/register_animation.h"
+#include "engine/effects/register_effects.h"
 #include "engine/physics/register_physics.h"
 #include "engine/reflection.h"
+#include "engine/register_engine.h"
 #include "engine/render/register_render.h"
+#include "games/tiles/floating_text.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/tesk_ai_controller.h"
 #include "games/tiles/tesk_character_controller.h"
@@ -14,14 +17,17 @@
 
 void registerTilesComponents() {
   using engine::registerComponent;
+  engine::registerEngineComponents();
   engine::registerPhysicsComponents();
   engine::registerAnimationComponents();
   engine::registerRenderComponents();
+  engine::registerEffectComponents();
   registerComponent<Tesk::LevelTiles>("LevelTiles");
   registerComponent<Tesk::GroundCollider>("GroundCollider");
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");
+  registerComponent<Tesk::FloatingText>("FloatingText");
   registerComponent<Tesk::TeskCharacterController>("TeskCharacterController");
   registerComponent<Tesk::TeskPlayerController>("TeskPlayerController");
   registerComponent<Tesk::TeskAIController>("TeskAIController");

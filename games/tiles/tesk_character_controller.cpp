@@ -6,6 +6,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/effects/particle_effect.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
@@ -14,6 +15,7 @@
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/pattern_settings.h"
 #include "games/tiles/tile_interfaces.h"
+#include "games/tiles/timed_destroy.h"
 
 namespace Tesk {
 
@@ -341,6 +343,10 @@ void TeskCharacterController::createDeathEffect() {
   engine::Node* effect = world()->instantiate(*original);
   effect->transform().localPosition = {at.x, kDeathEffectHeight, at.z};
   effect->transform().localRotation = glm::quat(1, 0, 0, 0);
+  // The effect removes itself once its pieces have lived out their lifetime.
+  auto* burst = effect->getComponentInChildren<engine::ParticleEffect>(true);
+  auto* expiry = effect->getComponent<TimedDestroy>();
+  if (burst && expiry) expiry->delay = burst->startLifetime;
 }
 
 void TeskCharacterController::FixedUpdate() {

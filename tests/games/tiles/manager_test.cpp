@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/effects/particle_effect.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/reflection.h"
+#include "games/tiles/floating_text.h"
 #include "games/tiles/pattern_settings.h"
 #include "games/tiles/tesk_manager.h"
 #include "games/tiles/timed_destroy.h"
@@ -114,6 +121,51 @@ TEST_F(ManagerTest, TimedDestroyRemovesItsNodeAfterTheDelay) {
   EXPECT_TRUE(alive);
   step(7);
   EXPECT_FALSE(alive);
+}
+
+TEST_F(ManagerTest, FloatingTextShowsPlusTheTextAtTheScreenPointAndLeavesAfterItsClip) {
+  engine::Node* eye = world->createNode("Camera");
+  eye->tag = "MainCamera";
+  eye->transform().localPosition = {0, 10, 0};
+  eye->transform().setLocalEulerAngles({90, 0, 0});
+  eye->addComponent<engine::Camera>();
+  engine::Node* canvas = world->createNode("Canvas");
+  canvas->addComponent<engine::Canvas>();
+
+  auto original = std::make_unique<engine::Node>("FloatingText");
+  original->addComponent<engine::RectTransform>();
+  auto* rise = original->addComponent<engine::Animator>();
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->position = {{0, glm::vec3(0)}, {0.6f, glm::vec3(0, 50, 0)}};
+  rise->states = {engine::AnimatorState{"Rise", 1, {engine::AnimatorMotion{"", clip}}}};
+  original->addComponent<Tesk::FloatingText>()->animator = rise;
+  engine::Node* label = original->adoptChild(std::make_unique<engine::Node>("Label"));
+  label->addComponent<engine::RectTransform>();
+  label->addComponent<engine::Text>();
+
+  engine::Node* shown = Tesk::createFloatingText(original.get(), canvas, {0, 0, 0}, "5");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->parent(), canvas);
+  EXPECT_EQ(shown->child(0)->getComponent<engine::Text>()->text, "+5");
+  const glm::vec3 screen = engine::Camera::main()->worldToScreenPoint({0, 0, 0});
+  const float scale = canvas->getComponent<engine::Canvas>()->scaleFactor();
+  const glm::vec2 placed = shown->getComponent<engine::RectTransform>()->anchoredPosition;
+  EXPECT_NEAR(placed.x, screen.x / scale, 1e-3f);
+  EXPECT_NEAR(placed.y, screen.y / scale, 1e-3f);
+
+  engine::Ref<engine::Node> alive = shown;
+  step(25);  // 0.5 s
+  EXPECT_TRUE(alive);
+  step(10);
+  EXPECT_FALSE(alive);
+}
+
+TEST_F(ManagerTest, FloatingTextWithoutATemplateLogsAndShowsNothing) {
+  engine::LogCapture capture;
+  engine::Node* canvas = world->createNode("Canvas");
+  EXPECT_EQ(Tesk::createFloatingText(nullptr, canvas, {0, 0, 0}, "5"), nullptr);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "no floatingTextTemplate"), 1);
+  EXPECT_EQ(canvas->childCount(), 0u);
 }
 
 // ---- grid settings

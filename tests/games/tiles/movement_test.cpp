@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/effects/particle_effect.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "games/tiles/tile_interfaces.h"
+#include "games/tiles/timed_destroy.h"
 #include "tiles_fixture.h"
 
 namespace tiles_test {
@@ -329,6 +331,8 @@ TEST_F(DamageTest, OneLifeDiesOnTheFirstWeaponHitWithTheEffectAtHeightTwo) {
   addRow(0, 0);
   auto* character = addCharacter(*pattern, 0, 0);
   auto effect = std::make_unique<engine::Node>("DeathEffect");
+  effect->addComponent<engine::ParticleEffect>()->startLifetime = 0.3f;
+  effect->addComponent<Tesk::TimedDestroy>()->delay = 5;
   character->deathPE = effect.get();
   step();
   engine::Ref<engine::Node> body = &character->node();
@@ -339,6 +343,10 @@ TEST_F(DamageTest, OneLifeDiesOnTheFirstWeaponHitWithTheEffectAtHeightTwo) {
   engine::Node* shown = world->find("DeathEffect");
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->transform().position(), glm::vec3(0, 2, 0));
+  EXPECT_FLOAT_EQ(shown->getComponent<Tesk::TimedDestroy>()->delay, 0.3f) << "the effect's particle lifetime";
+  engine::Ref<engine::Node> shownRef = shown;
+  step(16);
+  EXPECT_FALSE(shownRef);
 }
 
 TEST_F(DamageTest, OnlyWeaponsHurtAndInvincibilityCoversTheWindow) {
