@@ -134,6 +134,9 @@ bool EndpointServer::start(std::string* error) {
   if (!std::filesystem::is_directory(s.options.root)) return fail("root " + s.options.root.string() + " is not a folder");
   s.server.Get("/ads", [&s](const httplib::Request& req, httplib::Response& res) { s.serveAds(req, res); });
   s.server.Get("/spread", [&s](const httplib::Request& req, httplib::Response& res) { s.serveSpread(req, res); });
+  s.server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.body, "text/plain");
+  });
   const std::filesystem::path files = s.options.root / "files";
   if (std::filesystem::is_directory(files)) s.server.set_mount_point("/files", files.string());
   s.server.set_logger([&s](const httplib::Request& req, const httplib::Response& res) { s.record(req, res); });

@@ -6,6 +6,7 @@
 //   GET /ads?appid=A&platform=P[&channel=C]   ads/A.C.json, else ads/A.json, else ads/default.json
 //   GET /spread?marketId=M&spreadStep=N       spread/M/N.json, else spread/N.json
 //   GET /files/<path>                         files/<path>, as stored
+//   POST /echo                                the request's body, for checking a client
 //
 // In a JSON answer every "{{base}}" becomes the server's own address ("http://127.0.0.1:PORT"),
 // so the records can point at pictures this server holds. It serves on a thread of its own;

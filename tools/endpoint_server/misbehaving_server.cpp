@@ -113,8 +113,8 @@ struct MisbehavingServer::Impl {
           sendAll(fd, answer(200, "OK", "application/json", "{\"version\": 3, \"adsDatas\": [ oops"));
           break;
         case Misbehaviour::HugeBody: {
-          const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                   std::to_string(hugeBodyBytes) + "\r\nConnection: close\r\n\r\n";
+          // No length announced: the client learns the size only by counting what arrives.
+          const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
           if (!sendAll(fd, head)) break;
           const std::string chunk(64 * 1024, 'x');
           for (std::size_t left = hugeBodyBytes; left > 0 && !stopping;) {

@@ -14,7 +14,7 @@ enum class Misbehaviour {
   Garbage,       // sends bytes that are no HTTP answer, then closes
   NotFoundHtml,  // 404 with an HTML page
   InvalidJson,   // 200, "application/json", a body that is not JSON
-  HugeBody,      // 200 with a body of `hugeBodyBytes`, its length announced
+  HugeBody,      // 200 with a body of `hugeBodyBytes`, its length not announced
   SlowDrip,      // 200 announcing 64 bytes, then one byte a second
 };
 
