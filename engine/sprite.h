@@ -10,10 +10,16 @@
 
 namespace engine {
 
+struct Bitmap;
+
 struct Sprite {
   std::string path;
   // Left, bottom, right, top, in the picture's pixels: the edges a Sliced image keeps unscaled.
   glm::vec4 border{0};
+  // Pixels decoded at run time (a downloaded picture): when set they are shown instead of the
+  // file at `path`, which then only names the picture. Shared, so copies of the sprite show one
+  // texture, freed with the last of them.
+  std::shared_ptr<const Bitmap> pixels;
 };
 
 // A sprite field is the picture's asset path, {"path": ..., "border": [left, bottom, right, top]}

@@ -21,6 +21,7 @@ GlTextures::~GlTextures() {
   for (auto& [path, texture] : pictures_)
     if (texture.id != magenta_.id) gl_.DeleteTextures(1, &texture.id);
   for (auto& [key, texture] : keyed_) gl_.DeleteTextures(1, &texture.id);
+  for (auto& [image, entry] : decoded_) gl_.DeleteTextures(1, &entry.texture.id);
   gl_.DeleteTextures(1, &white_.id);
   gl_.DeleteTextures(1, &magenta_.id);
 }
@@ -30,6 +31,19 @@ const GlTexture& GlTextures::picture(const std::filesystem::path& file) {
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
   std::optional<Bitmap> image = readPng(file);  // logs why it failed
   return pictures_.emplace(key, image ? upload(*image, true) : magenta_).first->second;
+}
+
+const GlTexture& GlTextures::pixels(const std::shared_ptr<const Bitmap>& image) {
+  // An address can come back for a new bitmap once the old one is gone, so a hit must also be
+  // the same live bitmap.
+  auto it = decoded_.find(image.get());
+  if (it != decoded_.end() && it->second.image.lock() == image) return it->second.texture;
+  std::erase_if(decoded_, [this](auto& entry) {
+    if (!entry.second.image.expired()) return false;
+    gl_.DeleteTextures(1, &entry.second.texture.id);
+    return true;
+  });
+  return decoded_.insert_or_assign(image.get(), DecodedTexture{image, upload(*image, false)}).first->second.texture;
 }
 
 GlTexture GlTextures::update(std::string_view key, int width, int height, std::span<const std::uint8_t> rgba) {

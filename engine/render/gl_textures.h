@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ class GlTextures {
 
   const GlTexture& white() const { return white_; }
   const GlTexture& picture(const std::filesystem::path& file);
+  // The texture of pixels decoded at run time, uploaded once per bitmap; textures of bitmaps
+  // that are gone are freed when a new one is uploaded.
+  const GlTexture& pixels(const std::shared_ptr<const Bitmap>& image);
   // An empty texture for a bad size or byte count (with an error line).
   GlTexture update(std::string_view key, int width, int height, std::span<const std::uint8_t> rgba);
 
@@ -42,6 +46,11 @@ class GlTextures {
   GlTexture white_, magenta_;
   std::map<std::string, GlTexture, std::less<>> pictures_;  // unreadable ones share magenta_
   std::map<std::string, GlTexture, std::less<>> keyed_;
+  struct DecodedTexture {
+    std::weak_ptr<const Bitmap> image;  // expired: the texture waits to be freed
+    GlTexture texture;
+  };
+  std::map<const Bitmap*, DecodedTexture> decoded_;
 };
 
 }  // namespace engine

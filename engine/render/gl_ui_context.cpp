@@ -96,6 +96,7 @@ void GlUiContext::flush() {
 }
 
 UiTexture GlUiContext::spriteTexture(const Sprite& sprite) {
+  if (sprite.pixels) return toUi(textures_.pixels(sprite.pixels));
   return toUi(textures_.picture(resources_->fullPath(sprite.path)));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/register_render.h"
+#include "engine/render/png_image.h"
 #include "engine/render/render_targets.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -162,6 +163,23 @@ TEST_F(UiPainterGlTest, ABrokenPictureIsNamedOnceAndShownAsAPlaceholder) {
   expectColor(pixels.at(11, 11), {255, 0, 255}, "placeholder at the corner");
   expectColor(pixels.at(50, 30), {255, 0, 255}, "placeholder in the middle");
   expectColor(pixels.at(95, 30), {0, 0, 0}, "beside it");
+}
+
+// Pixels decoded at run time are drawn from memory: no file of that name exists.
+TEST_F(UiPainterGlTest, ASpriteWithDecodedPixelsShowsThemInsteadOfAFile) {
+  auto pixels = std::make_shared<Bitmap>(Bitmap{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});  // red, blue
+  Image* picture = addImage(&canvas->node(), at(0, 0, 100, 50), kWhite);
+  picture->sprite = std::make_shared<const Sprite>(Sprite{"spread/downloaded.png", {0, 0, 0, 0}, pixels});
+  LogCapture capture;
+  ScreenPixels shown = draw();
+  EXPECT_TRUE(capture.lines().empty()) << "nothing is read from the assets folder";
+  expectColor(shown.at(10, 25), {255, 0, 0}, "left half");
+  expectColor(shown.at(90, 25), {0, 0, 255}, "right half");
+  // Another bitmap at the end of the first one's life gets a texture of its own.
+  picture->sprite = std::make_shared<const Sprite>(
+      Sprite{"spread/downloaded.png", {0, 0, 0, 0}, std::make_shared<Bitmap>(Bitmap{1, 1, {0, 255, 0, 255}})});
+  pixels.reset();
+  expectColor(draw().at(10, 25), {0, 255, 0}, "the new picture");
 }
 
 TEST_F(UiPainterGlTest, ARotatedNodeTurnsItsImage) {
