@@ -29,6 +29,8 @@ struct Transfer {
 
 namespace {
 
+constexpr std::int64_t kFramesBetweenFullRuns = 10;
+
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
   Transfer& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
@@ -76,6 +78,7 @@ struct WebRequest::Transfers {
   std::vector<std::unique_ptr<Transfer>> list;
   std::uint64_t nextId = 1;
   std::int64_t pumpedFrame = -1;
+  std::size_t ended = 0;  // transfers marked done whose callback has not run yet
 
   Transfers() {
     initCurlOnce();
@@ -93,10 +96,24 @@ struct WebRequest::Transfers {
     t.easy = nullptr;
   }
 
+  // Whether a transfer can move on: one of curl's sockets is ready or one of its timers is due.
+  // Asking is much cheaper than letting curl visit every transfer each frame. Every few frames
+  // curl runs anyway, for bytes a TLS layer has read ahead, which the sockets no longer show.
+  bool anythingToDo(std::int64_t frame) {
+    if (frame % kFramesBetweenFullRuns == 0) return true;
+    long timeoutMs = -1;
+    curl_multi_timeout(multi, &timeoutMs);
+    if (timeoutMs == 0) return true;
+    int readySockets = 0;
+    curl_multi_wait(multi, nullptr, 0, 0, &readySockets);
+    return readySockets > 0;
+  }
+
   // Moves every transfer on, at most once per frame, and marks those that ended.
   void pump(std::int64_t frame) {
     if (frame == pumpedFrame) return;
     pumpedFrame = frame;
+    if (!anythingToDo(frame)) return;
     int running = 0;
     CURLMcode code = curl_multi_perform(multi, &running);
     if (code != CURLM_OK) engine::log::error(std::string("web requests cannot go on: ") + curl_multi_strerror(code));
@@ -107,11 +124,13 @@ struct WebRequest::Transfers {
       curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
       t->done = true;
       t->result = message->data.result;
+      ++ended;
     }
   }
 
   bool finished(std::uint64_t id, std::int64_t frame) {
     pump(frame);
+    if (ended == 0) return false;
     auto it = std::find_if(list.begin(), list.end(), [id](const auto& t) { return t->id == id; });
     return it == list.end() || (*it)->done;
   }
@@ -137,6 +156,7 @@ struct WebRequest::Transfers {
   void dropAll() {
     for (const auto& t : list) release(*t);
     list.clear();
+    ended = 0;
   }
 
   std::unique_ptr<Transfer> take(std::uint64_t id) {
@@ -144,6 +164,7 @@ struct WebRequest::Transfers {
     if (it == list.end()) return nullptr;
     std::unique_ptr<Transfer> t = std::move(*it);
     list.erase(it);
+    if (t->done) --ended;
     return t;
   }
 };
@@ -173,15 +194,14 @@ void WebRequest::start(std::string_view method, std::string url, std::string bod
   t->maxBodyBytes = limits_.maxBodyBytes;
   t->easy = curl_easy_init();
   if (!t->easy) {
-    t->done = true;
     t->result = CURLE_OUT_OF_MEMORY;
   } else {
     configureTransfer(*t, limits_);
-    CURLMcode code = curl_multi_add_handle(transfers_->multi, t->easy);
-    if (code != CURLM_OK) {
-      t->done = true;
-      t->result = CURLE_FAILED_INIT;
-    }
+    if (curl_multi_add_handle(transfers_->multi, t->easy) != CURLM_OK) t->result = CURLE_FAILED_INIT;
+  }
+  if (t->result != CURLE_OK) {
+    t->done = true;  // answered, as failed, by its task on a later frame
+    ++transfers_->ended;
   }
   const std::uint64_t id = t->id;
   transfers_->list.push_back(std::move(t));
@@ -189,8 +209,8 @@ void WebRequest::start(std::string_view method, std::string url, std::string bod
 }
 
 engine::Task WebRequest::await(std::uint64_t id) {
-  engine::WaitUntil ended{[this, id] { return transfers_->finished(id, time().frameCount); }};
-  co_await std::move(ended);
+  engine::WaitUntil transferEnded{[this, id] { return transfers_->finished(id, time().frameCount); }};
+  co_await std::move(transferEnded);
   std::unique_ptr<Transfer> t = transfers_->take(id);
   if (t) transfers_->answer(*t);
 }

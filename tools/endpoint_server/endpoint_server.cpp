@@ -12,6 +12,8 @@
 namespace endpoint_server {
 namespace {
 
+constexpr std::size_t kConnectionThreads = 128;
+
 // Query values become parts of file names: letters, digits, "-", "_" and inner dots only.
 bool safeName(const std::string& name) {
   if (name.empty() || name.front() == '.' || name.size() > 100) return false;
@@ -139,6 +141,9 @@ bool EndpointServer::start(std::string* error) {
   });
   const std::filesystem::path files = s.options.root / "files";
   if (std::filesystem::is_directory(files)) s.server.set_mount_point("/files", files.string());
+  // One thread per open connection: a client keeping many connections alive must not starve the
+  // others of threads (the library's default pool is about one thread per core).
+  s.server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
   s.server.set_logger([&s](const httplib::Request& req, const httplib::Response& res) { s.record(req, res); });
   if (s.options.port == 0) {
     s.port = s.server.bind_to_any_port(s.options.host);
