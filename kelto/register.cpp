@@ -15,6 +15,8 @@
 #include "kelto/localization/localization_manager.h"
 #include "kelto/localization/localized_object.h"
 #include "kelto/localization/localized_text.h"
+#include "kelto/net/file_reader.h"
+#include "kelto/net/web_request.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/shop/shop_manager.h"
 #include "kelto/ui/active_when_video_available.h"
@@ -53,6 +55,8 @@ void registerComponents() {
   registerComponent<GameSave::GameSaveManager>("GameSaveManager");
   registerComponent<Shop::ShopManager>("ShopManager");
   registerComponent<Utils::PrefsManager>("PrefsManager");
+  registerComponent<Utils::WebRequest>("WebRequest");
+  registerComponent<Utils::FileReader>("FileReader");
   registerComponent<Analytics::AnalyticsManager>("AnalyticsManager");
   registerComponent<Bridge::ServicesManager>("ServicesManager");
   registerComponent<Localization::LocalizationManager>("LocalizationManager");
