@@ -1,7 +1,8 @@
 #pragma once
-// Worlds for the tile game's tests: headless, with physics, stepped at 1/50 s so that every
-// frame holds exactly one physics step. Boards are built in code: a pattern node holding tile
-// roots one cell apart, each with a visual tile carrying a ground marker.
+// Worlds for the tile game's tests: headless, with physics, over the shipped assets, stepped at
+// 1/50 s so that every frame holds exactly one physics step. Boards are built in code: a pattern
+// node holding tile roots one cell (PatternSettings::tiledSize, 1 unless a test changes it)
+// apart, each with a visual tile carrying a ground marker.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,7 +36,7 @@ class TilesWorld : public ::testing::Test {
   // A detached template root named `name` with one child, for the pool.
   std::unique_ptr<engine::Node> makeTemplate(const std::string& name);
   // A tile root at cell (x, z) of `pattern` with a visual child holding a ground marker tagged
-  // `tag` (at the tile's origin, with a 1 x 0.2 x 1 box on the ground layer whose top is at y = 0).
+  // `tag` (at the tile's origin, with a cell-wide box 0.2 high on the ground layer whose top is at y = 0).
   Tesk::LevelTiles* addCell(engine::Node& pattern, int x, int z, const std::string& tag = "Untagged");
   // A wall box on the barrier layer at cell (x, z) of `pattern`, tagged `tag`.
   engine::Node* addBarrier(engine::Node& pattern, int x, int z, const std::string& tag = "Untagged");
