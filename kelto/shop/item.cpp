@@ -159,7 +159,18 @@ std::shared_ptr<void> readItem(const Json& json, LoadContext& context) {
 
 void FieldCodec<std::shared_ptr<Item>>::read(std::shared_ptr<Item>& value, const Json& json, LoadContext& context) {
   if (json.is_null()) context.fail("a category's item cannot be null");
-  value = std::static_pointer_cast<Item>(detail::readSharedRecord(json, context, typeid(Item), &readItem));
+  if (!json.is_object() || !json.contains("asset")) {
+    value = std::static_pointer_cast<Item>(readItem(json, context));
+    return;
+  }
+  const Json& path = json["asset"];
+  if (!path.is_string() || json.size() != 1) context.fail("an item file is named as {\"asset\": \"path\"}");
+  try {
+    value = std::static_pointer_cast<Item>(context.loadRecordAsset(path.get<std::string>(), typeid(Item), &readItem));
+  } catch (const LoadError&) {
+    // The item file's own read has logged why; its refusal here would fail the settings too.
+    value = nullptr;
+  }
 }
 
 void FieldCodec<std::shared_ptr<Item>>::write(const std::shared_ptr<Item>& value, OrderedJson& out) {
@@ -172,6 +183,23 @@ void FieldCodec<std::shared_ptr<Item>>::write(const std::shared_ptr<Item>& value
   OrderedJson fields;
   value->writeFields(fields);
   for (auto& [key, field] : fields.items()) out[key] = std::move(field);
+}
+
+void FieldCodec<std::vector<std::shared_ptr<Item>>>::read(Items& value, const Json& json, LoadContext& context) {
+  Items items;
+  const std::size_t count = detail::readArraySize(json, context);
+  for (std::size_t i = 0; i < count; ++i) {
+    LoadContext::Scope scope(context, "[" + std::to_string(i) + "]");
+    std::shared_ptr<Item> item;
+    FieldCodec<std::shared_ptr<Item>>::read(item, detail::arrayItem(json, i), context);
+    if (item) items.push_back(std::move(item));
+  }
+  value = std::move(items);
+}
+
+void FieldCodec<std::vector<std::shared_ptr<Item>>>::write(const Items& value, OrderedJson& out) {
+  detail::startArray(out);
+  for (const std::shared_ptr<Item>& item : value) FieldCodec<std::shared_ptr<Item>>::write(item, detail::appendItem(out));
 }
 
 }  // namespace engine

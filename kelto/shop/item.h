@@ -82,7 +82,9 @@ namespace engine {
 
 // An item in a category's list: {"asset": "shop/paints/red.json"} (read once per path, so every
 // category naming it shares it) or the item inline. Either way the object carries "kind" (one of
-// the kind names above, "Item" when left out) beside the kind's fields.
+// the kind names above, "Item" when left out) beside the kind's fields. A bad inline item fails
+// the file it is in; an item file that cannot be read is logged (once, by its own read) and
+// answers nullptr.
 template <>
 struct FieldCodec<std::shared_ptr<KeltoKit::Shop::Item>> {
   static void read(std::shared_ptr<KeltoKit::Shop::Item>& value, const Json& json, LoadContext& context);
@@ -92,6 +94,16 @@ struct FieldCodec<std::shared_ptr<KeltoKit::Shop::Item>> {
                    const CopyContext&) {
     to = from;
   }
+};
+
+// A category's item list. An item file that could not be read (its read logged why) is left
+// out, so one bad file costs the shop that item and not the whole settings asset.
+template <>
+struct FieldCodec<std::vector<std::shared_ptr<KeltoKit::Shop::Item>>> {
+  using Items = std::vector<std::shared_ptr<KeltoKit::Shop::Item>>;
+  static void read(Items& value, const Json& json, LoadContext& context);
+  static void write(const Items& value, OrderedJson& out);
+  static void copy(Items& to, const Items& from, const CopyContext&) { to = from; }
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace KeltoKit::Shop {
 struct ItemCategory {
   std::string name;  // the category's key and the localization key of its label
   std::shared_ptr<const engine::Sprite> sprite;
-  std::vector<std::shared_ptr<Item>> items;  // never null: a null entry fails the load
+  std::vector<std::shared_ptr<Item>> items;  // never null (see the list's reader in item.h)
 
   // Any of its items is active / notable.
   bool active() const;
