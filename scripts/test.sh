@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: the normal build in build/, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-sanitize/, so memory errors are caught where they are made.
-# The sanitizer build compiles every source on its own, not in batches, so a file that uses
-# something it does not include fails there (a batch would lend it its neighbours' includes); of
-# the two builds it is the one that costs the least extra that way.
+# The sanitizer build compiles every source of the game on its own, not in batches, so a file
+# that uses something it does not include fails there (a batch would lend it its neighbours'
+# includes); of the two builds it is the one that costs the least extra that way. Test programs
+# are compiled in batches in both builds.
 # Passing tests print nothing; the failed ones are listed as they fail and their output is
 # printed again at the very end, after both builds.
 set -euo pipefail
@@ -17,7 +18,7 @@ cat <<EOF
 scripts/test.sh: two builds, each followed by its tests
   1. normal build in build/ (optimized, sources compiled in batches): all tests
   2. sanitizer build in build-sanitize/ (AddressSanitizer + UndefinedBehaviorSanitizer, every
-     source compiled on its own): all tests but the level content tests ($content_tests),
+     source of the game compiled on its own): all tests but the level content tests ($content_tests),
      which replay every level and would take minutes under the sanitizers
 A build shows its progress by tenths and any compiler message; passing tests print nothing,
 failed tests are listed and their output follows at the end.
