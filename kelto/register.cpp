@@ -17,6 +17,11 @@
 #include "kelto/localization/localized_text.h"
 #include "kelto/net/file_reader.h"
 #include "kelto/net/web_request.h"
+#include "kelto/rewards/daily_reward_button.h"
+#include "kelto/rewards/daily_reward_controller.h"
+#include "kelto/rewards/daily_reward_item_controller.h"
+#include "kelto/rewards/spin_wheel_button.h"
+#include "kelto/rewards/spin_wheel_controller.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/shop/shop_manager.h"
 #include "kelto/ui/active_when_video_available.h"
@@ -80,6 +85,11 @@ void registerComponents() {
   registerComponent<UI::MessageCanvasController>("MessageCanvasController");
   registerComponent<UI::ToastCanvasController>("ToastCanvasController");
   registerComponent<UI::RewardScreenController>("RewardScreenController");
+  registerComponent<Rewards::DailyRewardController>("DailyRewardController");
+  registerComponent<Rewards::DailyRewardItemController>("DailyRewardItemController");
+  registerComponent<Rewards::DailyRewardButton>("DailyRewardButton");
+  registerComponent<Rewards::SpinWheelController>("SpinWheelController");
+  registerComponent<Rewards::SpinWheelButton>("SpinWheelButton");
   registerComponent<UI::NotableMarker>("NotableMarker");
   registerComponent<UI::NotableMarkerCurrency>("NotableMarkerCurrency");
   registerComponent<UI::NotableMarkerDailyReward>("NotableMarkerDailyReward");

@@ -40,8 +40,9 @@ class UiWorld : public ::testing::Test, public testing_support::AppWorld {
   // boot() with small screen templates: every confirmation is "templates/Confirm.json" (a
   // ConfirmCanvasController and a panel with default values); the reward screen is
   // "templates/Reward.json" with "templates/CurrencyLabel.json"; currencies "coin" and "key"
-  // with icons; one category of 12 levels, unlock step 5.
-  void bootWithScreens() {
+  // with icons; one category of 12 levels, unlock step 5. `moreSettings`: further members of the
+  // settings object, written after these with a comma before each.
+  void bootWithScreens(const std::string& moreSettings = "") {
     writeAsset("sprites/coin.png", "not decoded by the logic");
     writeAsset("sprites/key.png", "not decoded by the logic");
     writeAsset("templates/Level.json", R"({"name": "Level"})");
@@ -75,7 +76,7 @@ class UiWorld : public ::testing::Test, public testing_support::AppWorld {
         "confirmUnlockLevelScreenTemplate": {"asset": "templates/Confirm.json"},
         "confirmRemoveAdsScreenTemplate": {"asset": "templates/Confirm.json"},
         "confirmSpinWheelScreenTemplate": {"asset": "templates/Confirm.json"},
-        "rewardScreenTemplate": {"asset": "templates/Reward.json"}})");
+        "rewardScreenTemplate": {"asset": "templates/Reward.json"})" + moreSettings + "}");
   }
 
   // Boots the app manager in code over the shipped app with the test game, with its settings
