@@ -6,14 +6,22 @@
 #include "engine/reflection.h"
 #include "engine/register_engine.h"
 #include "engine/render/register_render.h"
+#include "games/tiles/button_tile.h"
+#include "games/tiles/door.h"
+#include "games/tiles/fire_tile.h"
 #include "games/tiles/floating_text.h"
 #include "games/tiles/level_tiles.h"
+#include "games/tiles/moving_platform.h"
+#include "games/tiles/pot.h"
+#include "games/tiles/sliding_ground.h"
+#include "games/tiles/spikes.h"
 #include "games/tiles/tesk_ai_controller.h"
 #include "games/tiles/tesk_character_controller.h"
 #include "games/tiles/tesk_manager.h"
 #include "games/tiles/tesk_object_pool.h"
 #include "games/tiles/tesk_player_controller.h"
 #include "games/tiles/timed_destroy.h"
+#include "games/tiles/utilities/register_utilities.h"
 
 void registerTilesComponents() {
   using engine::registerComponent;
@@ -24,6 +32,16 @@ void registerTilesComponents() {
   engine::registerEffectComponents();
   registerComponent<Tesk::LevelTiles>("LevelTiles");
   registerComponent<Tesk::GroundCollider>("GroundCollider");
+  registerComponent<Tesk::ButtonTile>("ButtonTile");
+  registerComponent<Tesk::Door>("Door");
+  registerComponent<Tesk::Spikes>("Spikes");
+  registerComponent<Tesk::FireTile>("FireTile");
+  registerComponent<Tesk::MovingPlatform>("MovingPlatform");
+  registerComponent<Tesk::SlidingGround>("SlidingGround");
+  registerComponent<Tesk::SlidingGroundStraight>("SlidingGroundStraight");
+  registerComponent<Tesk::SlidingGroundCorner>("SlidingGroundCorner");
+  registerComponent<Tesk::Pot>("Pot");
+  registerComponent<Tesk::Coin>("Coin");
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");
@@ -31,4 +49,5 @@ void registerTilesComponents() {
   registerComponent<Tesk::TeskCharacterController>("TeskCharacterController");
   registerComponent<Tesk::TeskPlayerController>("TeskPlayerController");
   registerComponent<Tesk::TeskAIController>("TeskAIController");
+  registerTilesUtilities();
 }
