@@ -9,5 +9,6 @@ inline constexpr std::string_view kAI = "AI";          // computer cars
 inline constexpr std::string_view kFinish = "Finish";  // the finish line, a solid collider
 inline constexpr std::string_view kDead = "Dead";      // deadly obstacles: cars hitting them break apart
 inline constexpr std::string_view kTrain = "Train";    // obstacles that computer cars brake for
+inline constexpr std::string_view kPaint = "Paint";    // car parts that wear the shop's active paint
 
 }  // namespace crossing_tags

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/world.h"
+#include "games/crossing/player_loadout.h"
 #include "kelto/audio/audio_player.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/events/game_event.h"
@@ -46,6 +47,7 @@ void GameManager::Reflect(engine::Reflection<GameManager>& r) {
       .field("carHitEffect", &GameManager::carHitEffect)
       .field("Levels", &GameManager::Levels)
       .field("CategoryLevels", &GameManager::CategoryLevels)
+      .field("coinBonusCategory", &GameManager::coinBonusCategory)
       .operation("GameWin", &GameManager::GameWin)
       .operation("GameOver", static_cast<void (GameManager::*)()>(&GameManager::GameOver))
       .operation("Restart", &GameManager::Restart)
@@ -116,7 +118,7 @@ void GameManager::GameWin() {
     return;
   }
   GameEnd = true;
-  GameEvent::CurrencyCollected(kWinCoins, 0);
+  GameEvent::CurrencyCollected(coinsWithShopBonus(kWinCoins, coinBonusCategory), 0);
   startCoroutine(WinSequence());
 }
 

@@ -3,6 +3,7 @@
 // allows driving after a 2 s countdown, and turns a win or a loss into the framework's events.
 // Exactly one win or loss sequence runs per level run; GameEnd is set before any wait.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -49,6 +50,8 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<engine::Node>> Levels;  // level L builds Levels[L + 1]
   // Per category index, a list that replaces Levels for that category; missing or empty: Levels.
   std::vector<CategoryLevelList> CategoryLevels;
+  // The shop category whose active upgradable item adds its bonus to a won level's coins.
+  std::string coinBonusCategory;
 
   // Called by the player's car when it touches the finish.
   void GameWin();

@@ -13,6 +13,7 @@
 #include "games/crossing/game_over_menu.h"
 #include "games/crossing/level.h"
 #include "games/crossing/level_maker.h"
+#include "games/crossing/player_loadout.h"
 #include "games/crossing/menu_manager.h"
 #include "games/crossing/scene_sky.h"
 #include "games/crossing/smooth_follow.h"
@@ -32,6 +33,7 @@ void registerCrossingComponents() {
   registerComponent<AIcontrol>("AIcontrol");
   registerComponent<TrainControl>("TrainControl");
   registerComponent<CarCrashScript>("CarCrashScript");
+  registerComponent<PlayerLoadout>("PlayerLoadout");
   registerComponent<SmoothFollow>("SmoothFollow");
   registerComponent<SceneSky>("SceneSky");
   registerComponent<DestroyAfter>("DestroyAfter");
