@@ -7,6 +7,7 @@
 #include "kelto/audio/audio_controller.h"
 #include "kelto/audio/audio_manager.h"
 #include "kelto/audio/audio_player.h"
+#include "kelto/bridge/ads_manager.h"
 #include "kelto/bridge/services_manager.h"
 #include "kelto/core/dummy_game.h"
 #include "kelto/core/dummy_main.h"
@@ -63,6 +64,7 @@ void registerComponents() {
   registerComponent<Utils::WebRequest>("WebRequest");
   registerComponent<Utils::FileReader>("FileReader");
   registerComponent<Analytics::AnalyticsManager>("AnalyticsManager");
+  registerComponent<Bridge::AdsManager>("AdsManager");
   registerComponent<Bridge::ServicesManager>("ServicesManager");
   registerComponent<Localization::LocalizationManager>("LocalizationManager");
   registerComponent<Audio::AudioPlayer>("AudioPlayer");

@@ -50,6 +50,7 @@ void GameSettings::Reflect(engine::Reflection<GameSettings>& r) {
       .field("spinWheelSetting", &GameSettings::spinWheelSetting)
       .field("adsHostZhUrl", &GameSettings::adsHostZhUrl)
       .field("adsHostEnUrl", &GameSettings::adsHostEnUrl)
+      .field("adsConfig", &GameSettings::adsConfig)
       .field("adsChannel", &GameSettings::adsChannel)
       .field("spreadHostZhUrl", &GameSettings::spreadHostZhUrl)
       .field("spreadHostEnUrl", &GameSettings::spreadHostEnUrl)

@@ -8,6 +8,7 @@
 
 #include "engine/node.h"
 #include "engine/reflection.h"
+#include "kelto/bridge/ads_config.h"
 #include "kelto/core/reward_tables.h"
 #include "kelto/core/switcher.h"
 #include "kelto/shop/item_category.h"
@@ -53,6 +54,7 @@ struct GameSettings {
   SpinWheel spinWheelSetting;
   std::string adsHostZhUrl = kDefaultAdsHostUrl;
   std::string adsHostEnUrl = kDefaultAdsHostUrl;
+  Bridge::AdsConfig adsConfig;  // built in: in force until a newer one is fetched and stored
   std::string adsChannel;
   std::string spreadHostZhUrl = kDefaultSpreadHostUrl;
   std::string spreadHostEnUrl = kDefaultSpreadHostUrl;

@@ -8,11 +8,14 @@
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "kelto/analytics/analytics_manager.h"
+#include "kelto/bridge/ads_manager.h"
 #include "kelto/bridge/kelto_utils.h"
 #include "kelto/core/constants.h"
+#include "kelto/core/kelto_ads_context.h"
 #include "kelto/core/screen_interfaces.h"
 #include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
+#include "kelto/net/web_request.h"
 #include "kelto/save/game_save_manager.h"
 #include "kelto/core/kelto_shop_host.h"
 #include "kelto/shop/shop_manager.h"
@@ -28,6 +31,8 @@ GameSave::GameSaveManager* KeltoManager::gameSaveManager() { return s_gameSaveMa
 Shop::ShopManager* KeltoManager::shopManager() { return Shop::ShopManager::instance(); }
 Analytics::AnalyticsManager* KeltoManager::analyticsManager() { return s_analyticsManager.get(); }
 engine::Node* KeltoManager::adsManagerNode() { return s_adsManagerNode.get(); }
+Bridge::AdsManager* KeltoManager::adsManager() { return s_adsManager.get(); }
+Utils::WebRequest* KeltoManager::webRequest() { return s_webRequest.get(); }
 
 void KeltoManager::Reflect(engine::Reflection<KeltoManager>& r) {
   r.field("gameSettings", &KeltoManager::gameSettings)
@@ -51,10 +56,13 @@ void KeltoManager::Start() {
   engine::Node& self = node();
   Localization::LocalizationManager::setCurrent(self.getComponentInChildren<Localization::LocalizationManager>());
   if (IsOn(SwitcherType::SHOP)) KeltoShopHost::AddShop(self);
-  // The ads manager component joins this node when ads land; the host already addresses it.
+  // The host addresses its ad call-backs to the node of this name.
   s_adsManagerNode = world()->createNode("AdsManager", &self);
+  s_adsManager = s_adsManagerNode->addComponent<Bridge::AdsManager>();
+  s_adsManager->setContext(std::make_shared<KeltoAdsContext>());
   s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();
   s_gameSaveManager = self.addComponent<GameSave::GameSaveManager>();
+  s_webRequest = self.addComponent<Utils::WebRequest>();
   countLaunch();
   if (!mainScene().empty()) world()->loadScene(mainScene());
   if (engine::Host* activity = Bridge::KeltoUtils::GetAndroidJavaObject()) activity->call("removeSlash");
@@ -115,6 +123,7 @@ std::string KeltoManager::gameId() const { return gameSettings ? gameSettings->g
 std::string KeltoManager::mainScene() const { return gameSettings ? gameSettings->mainSceneName : std::string(); }
 std::string KeltoManager::gameScene() const { return gameSettings ? gameSettings->gameSceneName : std::string(); }
 std::string KeltoManager::adsChannel() const { return gameSettings ? gameSettings->adsChannel : std::string(); }
+const Bridge::AdsConfig* KeltoManager::adsConfig() const { return gameSettings ? &gameSettings->adsConfig : nullptr; }
 const Spread::MarketInfo* KeltoManager::marketInfo() const { return gameSettings ? &gameSettings->marketInfo : nullptr; }
 const std::vector<CategoryInfo>* KeltoManager::gameCategory() const {
   return gameSettings ? &gameSettings->gameCategory : nullptr;

@@ -24,6 +24,13 @@ class AnalyticsManager;
 namespace KeltoKit::Localization {
 class LocalizationManager;
 }
+namespace KeltoKit::Bridge {
+class AdsManager;
+struct AdsConfig;
+}  // namespace KeltoKit::Bridge
+namespace KeltoKit::Utils {
+class WebRequest;
+}
 namespace KeltoKit::Shop {
 class ShopManager;
 }
@@ -40,8 +47,10 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   static GameSave::GameSaveManager* gameSaveManager();
   static Shop::ShopManager* shopManager();  // nullptr when the game has no shop
   static Analytics::AnalyticsManager* analyticsManager();
-  // The node the host's ad call-backs are addressed to.
+  // The node the host's ad call-backs are addressed to, and the ads manager on it.
   static engine::Node* adsManagerNode();
+  static Bridge::AdsManager* adsManager();
+  static Utils::WebRequest* webRequest();
 
   // ---- properties
   bool noAds() const;
@@ -52,6 +61,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   std::string mainScene() const;
   std::string gameScene() const;
   std::string adsChannel() const;
+  const Bridge::AdsConfig* adsConfig() const;  // the settings' built-in copy
   const Spread::MarketInfo* marketInfo() const;
   const std::vector<CategoryInfo>* gameCategory() const;
   const std::vector<Currency>* currencies() const;
@@ -146,6 +156,8 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   static inline engine::Ref<GameSave::GameSaveManager> s_gameSaveManager;
   static inline engine::Ref<Analytics::AnalyticsManager> s_analyticsManager;
   static inline engine::Ref<engine::Node> s_adsManagerNode;
+  static inline engine::Ref<Bridge::AdsManager> s_adsManager;
+  static inline engine::Ref<Utils::WebRequest> s_webRequest;
 };
 
 }  // namespace KeltoKit::Manager

@@ -1,12 +1,46 @@
 #include "kelto/ui/in_game_ads.h"
 
+#include <optional>
+#include <utility>
+
+#include "kelto/bridge/ads_manager.h"
 #include "kelto/core/kelto_manager.h"
 
 namespace KeltoKit::UI {
+namespace {
+
+// The in-game screens' view of the app manager's ads manager.
+class ManagerAds final : public IInGameAds {
+ public:
+  explicit ManagerAds(Bridge::AdsManager& ads) : ads_(ads) {}
+  void ShowBannerAd(int index) override { ads_.ShowBannerAd(index); }
+  void HideBannerAd() override { ads_.HideBannerAd(); }
+  bool IsInterstitialAdReady(int index) override { return ads_.IsInterstitialAdReady(index); }
+  void ShowInterstitialAd(std::function<void(bool)> callback, int index) override {
+    ads_.ShowInterstitialAd(std::move(callback), index);
+  }
+  bool IsRewardedVideoAdReady(int index) override { return ads_.IsRewardedVideoAdReady(index); }
+  void ShowRewardedVideoAd(std::function<void(bool)> callback, int index) override {
+    ads_.ShowRewardedVideoAd(std::move(callback), index);
+  }
+
+ private:
+  Bridge::AdsManager& ads_;
+};
+
+}  // namespace
 
 IInGameAds* IInGameAds::instance() {
   engine::Node* adsNode = Manager::KeltoManager::adsManagerNode();
-  return adsNode ? adsNode->getComponent<IInGameAds>() : nullptr;
+  if (!adsNode) return nullptr;
+  if (auto* standIn = adsNode->getComponent<IInGameAds>()) return standIn;
+  Bridge::AdsManager* ads = Manager::KeltoManager::adsManager();
+  if (!ads) return nullptr;
+  // Rebuilt on each call, since the ads manager may be a new one (a new app manager); the
+  // answer is therefore valid until the next call.
+  static std::optional<ManagerAds> view;
+  view.emplace(*ads);
+  return &*view;
 }
 
 bool IsRewardedVideoAvailable(int index) {

@@ -1,7 +1,7 @@
 #pragma once
-// The ad operations the in-game screens need. The ads manager will implement this interface on
-// the app manager's "AdsManager" node; until one is there, instance() answers nullptr and the
-// screens skip their ads.
+// The ad operations the in-game screens need: the app manager's ads manager, or a stand-in
+// component on its "AdsManager" node that implements this interface. Without an app manager,
+// instance() answers nullptr and the screens skip their ads.
 #include <functional>
 
 namespace KeltoKit::UI {
@@ -10,8 +10,8 @@ class IInGameAds {
  public:
   virtual ~IInGameAds() = default;
 
-  // The component on the app manager's "AdsManager" node that implements this interface, or
-  // nullptr (no app manager, or no ads manager yet).
+  // The stand-in on the app manager's "AdsManager" node, else the ads manager; nullptr without
+  // either. Valid until the next call: use it at once, do not keep it.
   static IInGameAds* instance();
 
   virtual void ShowBannerAd(int index) = 0;
