@@ -60,10 +60,22 @@ int ParticleEffect::burstSize() const {
 
 void ParticleEffect::warm(int wanted) {
   std::erase_if(pieces_, [](const Piece& piece) { return !piece.node || !piece.renderer; });
+  if (pieces_.empty()) adoptCopiedPieces();
   while (static_cast<int>(pieces_.size()) < wanted) {
-    Node* pieceNode = world()->createNode("Piece", &node());
+    Node* pieceNode = world()->createNode(kPieceName, &node());
     Piece piece{pieceNode, pieceNode->addComponent<MeshRenderer>()};
     pieceNode->setActive(false);
+    pieces_.push_back(piece);
+  }
+}
+
+void ParticleEffect::adoptCopiedPieces() {
+  for (std::size_t i = 0; i < node().childCount(); ++i) {
+    Node* child = node().child(i);
+    auto* renderer = child->getComponent<MeshRenderer>();
+    if (child->name() != kPieceName || !renderer) continue;
+    Piece piece{child, renderer};
+    park(piece);
     pieces_.push_back(piece);
   }
 }
@@ -119,6 +131,7 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnEnable() {
+  if (pieces_.empty()) adoptCopiedPieces();
   if (playAutomatically) Play();
 }
 

@@ -65,8 +65,13 @@ class ParticleEffect : public Component {
     bool flying = false;
   };
 
+  static constexpr const char* kPieceName = "Piece";
+
   int burstSize() const;
   void warm(int wanted);
+  // A copy of a live effect holds copies of its pieces: they become this effect's pieces instead
+  // of staying behind as strays.
+  void adoptCopiedPieces();
   void launch(Piece& piece);
   void park(Piece& piece);
   void show(Piece& piece, float life);

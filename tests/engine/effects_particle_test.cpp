@@ -144,6 +144,25 @@ TEST_F(ParticleEffectTest, ThrowsStayInsideTheConeAndSpeedsInsideTheirVariation)
   }
 }
 
+TEST_F(ParticleEffectTest, ACopyOfALiveEffectTakesOverTheCopiedPieces) {
+  ParticleEffect* e = effect();
+  e->Play();
+  step(1);
+  Node* copy = world.instantiate(e->node());
+  auto* copied = copy->getComponent<ParticleEffect>();
+  EXPECT_EQ(copy->childCount(), 6u);
+  EXPECT_TRUE(flying(copied).empty()) << "the copied pieces are parked, not left frozen in the air";
+  copied->Play();
+  EXPECT_EQ(copy->childCount(), 6u) << "no second set of pieces";
+  EXPECT_EQ(flying(copied).size(), 6u);
+  for (Node* piece : flying(copied)) EXPECT_EQ(piece->transform().localPosition, glm::vec3(0));
+  copied->count = 2;
+  copied->Play();
+  EXPECT_EQ(flying(copied).size(), 2u) << "the copied pieces obey the copy";
+  step(4);
+  EXPECT_TRUE(flying(copied).empty());
+}
+
 TEST_F(ParticleEffectTest, ColourAndSizeChangeOverEachPiecesLife) {
   ParticleEffect* e = effect([](ParticleEffect& change) {
     change.startColor = {1, 0, 0, 1};
