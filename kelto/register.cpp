@@ -24,6 +24,7 @@
 #include "kelto/rewards/spin_wheel_button.h"
 #include "kelto/rewards/spin_wheel_controller.h"
 #include "kelto/save/game_save_manager.h"
+#include "kelto/shop/screens/register_shop_screens.h"
 #include "kelto/shop/shop_manager.h"
 #include "kelto/ui/active_when_video_available.h"
 #include "kelto/ui/black_switcher.h"
@@ -60,6 +61,7 @@ void registerComponents() {
   registerComponent<DummyGame>("DummyGame");
   registerComponent<GameSave::GameSaveManager>("GameSaveManager");
   registerComponent<Shop::ShopManager>("ShopManager");
+  Shop::registerShopScreens();
   registerComponent<Utils::PrefsManager>("PrefsManager");
   registerComponent<Utils::WebRequest>("WebRequest");
   registerComponent<Utils::FileReader>("FileReader");
