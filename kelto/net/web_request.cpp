@@ -1,8 +1,10 @@
 #include "kelto/net/web_request.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -28,8 +30,6 @@ struct Transfer {
 };
 
 namespace {
-
-constexpr std::int64_t kFramesBetweenFullRuns = 10;
 
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
   Transfer& transfer = *static_cast<Transfer*>(user);
@@ -79,10 +79,18 @@ struct WebRequest::Transfers {
   std::uint64_t nextId = 1;
   std::int64_t pumpedFrame = -1;
   std::size_t ended = 0;  // transfers marked done whose callback has not run yet
+  std::vector<pollfd> sockets;  // the sockets curl wants watched, with what for
+  std::vector<std::pair<curl_socket_t, int>> ready;  // kept between frames, so polling allocates nothing
+  bool timerSet = false;
+  std::chrono::steady_clock::time_point timerDue;
 
   Transfers() {
     initCurlOnce();
     multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Transfers::onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Transfers::onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
   }
   ~Transfers() {
     dropAll();
@@ -96,27 +104,57 @@ struct WebRequest::Transfers {
     t.easy = nullptr;
   }
 
-  // Whether a transfer can move on: one of curl's sockets is ready or one of its timers is due.
-  // Asking is much cheaper than letting curl visit every transfer each frame. Every few frames
-  // curl runs anyway, for bytes a TLS layer has read ahead, which the sockets no longer show.
-  bool anythingToDo(std::int64_t frame) {
-    if (frame % kFramesBetweenFullRuns == 0) return true;
-    long timeoutMs = -1;
-    curl_multi_timeout(multi, &timeoutMs);
-    if (timeoutMs == 0) return true;
-    int readySockets = 0;
-    curl_multi_wait(multi, nullptr, 0, 0, &readySockets);
-    return readySockets > 0;
+  // curl says which sockets to watch and when its next timer runs out; once a frame one poll
+  // over those sockets tells which transfers can move on, so a frame where nothing arrived
+  // costs a system call, not a visit to every transfer.
+  static int onSocket(CURL*, curl_socket_t fd, int what, void* user, void*) {
+    std::vector<pollfd>& watched = static_cast<Transfers*>(user)->sockets;
+    auto it = std::find_if(watched.begin(), watched.end(), [fd](const pollfd& p) { return p.fd == fd; });
+    if (what == CURL_POLL_REMOVE) {
+      if (it != watched.end()) watched.erase(it);
+      return 0;
+    }
+    const auto events = static_cast<short>(((what & CURL_POLL_IN) ? POLLIN : 0) | ((what & CURL_POLL_OUT) ? POLLOUT : 0));
+    if (it != watched.end()) {
+      it->events = events;
+    } else {
+      watched.push_back({fd, events, 0});
+    }
+    return 0;
   }
 
-  // Moves every transfer on, at most once per frame, and marks those that ended.
+  static int onTimer(CURLM*, long timeoutMs, void* user) {
+    Transfers& self = *static_cast<Transfers*>(user);
+    self.timerSet = timeoutMs >= 0;
+    if (self.timerSet) self.timerDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    return 0;
+  }
+
+  void act(curl_socket_t fd, int mask) {
+    int running = 0;
+    const CURLMcode code = curl_multi_socket_action(multi, fd, mask, &running);
+    if (code != CURLM_OK) engine::log::error(std::string("web requests cannot go on: ") + curl_multi_strerror(code));
+  }
+
+  // Moves on the transfers that can, at most once per frame, and marks those that ended.
   void pump(std::int64_t frame) {
     if (frame == pumpedFrame) return;
     pumpedFrame = frame;
-    if (!anythingToDo(frame)) return;
-    int running = 0;
-    CURLMcode code = curl_multi_perform(multi, &running);
-    if (code != CURLM_OK) engine::log::error(std::string("web requests cannot go on: ") + curl_multi_strerror(code));
+    if (timerSet && std::chrono::steady_clock::now() >= timerDue) {
+      timerSet = false;
+      act(CURL_SOCKET_TIMEOUT, 0);
+    }
+    if (!sockets.empty() && ::poll(sockets.data(), sockets.size(), 0) > 0) {
+      // Acting on one socket may change the watched list: take the ready ones first.
+      ready.clear();
+      for (const pollfd& p : sockets) {
+        if (p.revents == 0) continue;
+        const int mask = ((p.revents & POLLIN) ? CURL_CSELECT_IN : 0) | ((p.revents & POLLOUT) ? CURL_CSELECT_OUT : 0) |
+                         ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) ? CURL_CSELECT_ERR : 0);
+        ready.push_back({p.fd, mask});
+      }
+      for (const auto& [fd, mask] : ready) act(fd, mask);
+    }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;

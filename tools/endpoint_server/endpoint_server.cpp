@@ -1,6 +1,7 @@
 #include "tools/endpoint_server/endpoint_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <fstream>
@@ -50,6 +51,7 @@ struct EndpointServer::Impl {
   httplib::Server server;
   std::thread thread;
   std::atomic<bool> servingEnded{false};
+  socket_t listener = -1;
   int port = 0;
   mutable std::mutex mutex;
   std::vector<ServedRequest> served;
@@ -144,6 +146,13 @@ bool EndpointServer::start(std::string* error) {
   // One thread per open connection: a client keeping many connections alive must not starve the
   // others of threads (the library's default pool is about one thread per core).
   s.server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
+  // A response goes out as head and body in two writes; waiting for the client to acknowledge the
+  // first would hold the second back by the client's delayed acknowledgement (about 40 ms).
+  s.server.set_tcp_nodelay(true);
+  s.server.set_socket_options([&s](socket_t sock) {
+    httplib::default_socket_options(sock);
+    s.listener = sock;
+  });
   s.server.set_logger([&s](const httplib::Request& req, const httplib::Response& res) { s.record(req, res); });
   if (s.options.port == 0) {
     s.port = s.server.bind_to_any_port(s.options.host);
@@ -153,6 +162,9 @@ bool EndpointServer::start(std::string* error) {
     s.port = -1;
   }
   if (s.port <= 0) return fail("cannot listen on " + s.options.host + ":" + std::to_string(s.options.port));
+  // The library listens with a backlog of 5: connections beyond it are refused for a second
+  // (the client's first SYN retry), which a client opening many at once would feel.
+  ::listen(s.listener, SOMAXCONN);
   s.servingEnded = false;
   s.thread = std::thread([&s] {
     s.server.listen_after_bind();

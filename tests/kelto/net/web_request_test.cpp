@@ -1,5 +1,6 @@
 // Web requests against a real loopback server: what is sent, what comes back, and when and how
 // often the callback runs.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,19 @@ TEST_F(WebRequestTest, ACallbackMayStartTheNextRequest) {
   EXPECT_EQ(first.calls, 1);
   EXPECT_EQ(first.text, "hello, loopback");
   EXPECT_EQ(second.bytes.size(), 256u);
+}
+
+TEST_F(WebRequestTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
+  Answer other;
+  net.web().HttpGet(server.baseUrl() + "/files/hello.txt", "", [](const WebResponse*) {
+    throw std::runtime_error("callback broke");
+  });
+  net.web().HttpGet(server.baseUrl() + "/files/all.bin", "", net.recordInto(other));
+  ASSERT_TRUE(net.stepUntil([&] { return net.web().pendingCount() == 0; }));
+  net.stepFrames(5);
+  EXPECT_EQ(other.calls, 1);
+  EXPECT_EQ(logs.count(LogLevel::Error, "callback broke"), 1);
+  EXPECT_EQ(logs.lines().size(), 1u);
 }
 
 TEST_F(WebRequestTest, ADestroyedComponentDropsItsRequestsWithoutCallingBack) {
