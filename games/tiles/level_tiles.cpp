@@ -48,4 +48,16 @@ engine::Node* LevelTiles::findPart(const char* name, bool first) const {
   return found;
 }
 
+void LevelTiles::releaseVisual() {
+  engine::Node* tile = myTile.get();
+  if (!tile) return;
+  if (TeskObjectPool* pool = TeskObjectPool::instance.get()) {
+    pool->ReleaseObject(tile);
+  } else {
+    engine::log::error("LevelTiles on \"" + node().path() + "\": no TeskObjectPool to park its tile in; it is only hidden");
+    tile->setActive(false);
+  }
+  myTile.reset();
+}
+
 }  // namespace Tesk

@@ -42,6 +42,9 @@ class LevelTiles : public engine::Component {
   virtual void Initialize();
   // Re-derives the looks from the designer fields; the base has none.
   virtual void InspectorUpdate() {}
+  // Parks the visual tile in the pool and empties myTile (a taken pot or coin, a removed
+  // pattern). Without a pool the visual is only hidden, with one error line.
+  void releaseVisual();
 
   static void Reflect(engine::Reflection<LevelTiles>& r) {
     r.field("levelTileTemplate", &LevelTiles::levelTileTemplate).field("myTile", &LevelTiles::myTile);
@@ -51,6 +54,7 @@ class LevelTiles : public engine::Component {
   // The direct child of the visual tile named `name`: the first match when `first`, else the
   // last one. nullptr without a visual tile or a match.
   engine::Node* findPart(const char* name, bool first) const;
+
 };
 
 }  // namespace Tesk
