@@ -162,6 +162,27 @@ TEST_F(WebRequestTest, ACallbackMayStartTheNextRequest) {
   EXPECT_EQ(second.bytes.size(), 256u);
 }
 
+TEST_F(WebRequestTest, ABodyOverTheCapFailsTheRequestAndOneAtTheCapDoesNot) {
+  const std::string body = "hello, loopback";  // its length is announced by the server
+  struct Case {
+    std::size_t cap;
+    bool answered;
+  };
+  for (const Case c : {Case{body.size(), true}, Case{body.size() - 1, false}}) {
+    WebRequestLimits limits;
+    limits.maxBodyBytes = c.cap;
+    net.web().setLimits(limits);
+    Answer answer;
+    logs.clear();
+    net.web().HttpGet(server.baseUrl() + "/files/hello.txt", "", net.recordInto(answer));
+    ASSERT_TRUE(net.stepUntil([&] { return answer.calls > 0; })) << c.cap;
+    EXPECT_EQ(answer.hadResponse, c.answered) << c.cap;
+    EXPECT_EQ(logs.count(LogLevel::Warning, "failed: the body is longer than " + std::to_string(c.cap) + " bytes"),
+              c.answered ? 0 : 1)
+        << c.cap;
+  }
+}
+
 TEST_F(WebRequestTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
   Answer other;
   net.web().HttpGet(server.baseUrl() + "/files/hello.txt", "", [](const WebResponse*) {
