@@ -42,10 +42,14 @@ void ItemController::Awake() {
 
 void ItemController::OnEnable() {
   Item::ItemUpdated.add(this, &ItemController::OnItemUpdated);
+  ItemSelected.add(this, &ItemController::OnItemSelected);
   Refresh();
 }
 
-void ItemController::OnDisable() { Item::ItemUpdated.remove(this, &ItemController::OnItemUpdated); }
+void ItemController::OnDisable() {
+  Item::ItemUpdated.remove(this, &ItemController::OnItemUpdated);
+  ItemSelected.remove(this, &ItemController::OnItemSelected);
+}
 
 void ItemController::Setup(Item& item) {
   _item = &item;
@@ -70,6 +74,10 @@ void ItemController::Refresh() {
 
 void ItemController::OnItemUpdated(Item& item) {
   if (_item && item.id == _item->id) Refresh();
+}
+
+void ItemController::OnItemSelected(Item& item) {
+  if (_item && &item != _item) Refresh();
 }
 
 void ItemController::Select() {

@@ -32,7 +32,8 @@ class ItemController : public engine::Component {
   // The click sound, then the shop screen makes the item active (unlocking it, even if locked).
   void Select();
   // Picks the entry for the preview: shows the active mark, clears an owned item's badge (no
-  // save) and raises ItemSelected.
+  // save) and raises ItemSelected. The other entries then take the mark off unless their item
+  // is the active one, so it marks at most the picked entry and the one in use.
   void Activate();
   void Deactivate();
 
@@ -45,6 +46,7 @@ class ItemController : public engine::Component {
  private:
   void Refresh();
   void OnItemUpdated(Item& item);
+  void OnItemSelected(Item& item);
 
   Item* _item = nullptr;
 };

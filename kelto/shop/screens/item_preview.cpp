@@ -8,7 +8,7 @@
 
 namespace KeltoKit::Shop {
 
-void ShowItemOnStage(engine::Node& itemRoot, const Item& item) {
+void ClearStage(engine::Node& itemRoot) {
   engine::World* world = itemRoot.world();
   if (!world) return;
   for (std::size_t i = 0; i < itemRoot.childCount(); ++i) {
@@ -17,6 +17,12 @@ void ShowItemOnStage(engine::Node& itemRoot, const Item& item) {
     child->setActive(false);  // gone from the picture now, freed at the end of the frame
     world->destroy(child);
   }
+}
+
+void ShowItemOnStage(engine::Node& itemRoot, const Item& item) {
+  engine::World* world = itemRoot.world();
+  if (!world) return;
+  ClearStage(itemRoot);
   const engine::Node* itemTemplate = item.itemTemplate.get();
   if (!itemTemplate) {
     engine::log::error("shop item \"" + item.id + "\" has no itemTemplate; the preview stays empty");

@@ -11,8 +11,10 @@ namespace KeltoKit::Shop {
 
 class Item;
 
-// Destroys every active child of `itemRoot` (with its subtree) and puts a copy of the item's
-// template below it at local position zero. An item without a template leaves the stage empty.
+// Destroys every active child of `itemRoot` (with its subtree); they are hidden at once.
+void ClearStage(engine::Node& itemRoot);
+// ClearStage, then a copy of the item's template below `itemRoot` at local position zero. An
+// item without a template leaves the stage empty.
 void ShowItemOnStage(engine::Node& itemRoot, const Item& item);
 
 class ItemPreview : public engine::Component {

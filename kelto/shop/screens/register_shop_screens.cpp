@@ -1,6 +1,7 @@
 #include "kelto/shop/screens/register_shop_screens.h"
 
 #include "engine/reflection.h"
+#include "kelto/shop/screens/active_items_stage.h"
 #include "kelto/shop/screens/category_controller.h"
 #include "kelto/shop/screens/item_controller.h"
 #include "kelto/shop/screens/item_preview.h"
@@ -20,6 +21,7 @@ void registerShopScreens() {
   registerComponent<PreviewController>("PreviewController");
   registerComponent<ItemPreview>("ItemPreview");
   registerComponent<PlayerPreview>("PlayerPreview");
+  registerComponent<ActiveItemsStage>("ActiveItemsStage");
   registerComponent<UI::NotableMark>("NotableMark");
 }
 

@@ -200,6 +200,29 @@ TEST_F(PreviewTest, TheStagesShowTheActiveItemsTemplates) {
   EXPECT_EQ(names("PlayerStage/ItemRoot"), Strings{"Model_body_van"});
 }
 
+TEST_F(PreviewTest, TheActiveItemsStageIsMadeAgainWhenAnActiveItemChanges) {
+  boot();
+  openShop();
+  auto car = [this] {
+    std::vector<engine::Node*> shown = shownChildren("CarStage/ItemRoot");
+    EXPECT_EQ(shown.size(), 1u);
+    return shown.empty() ? nullptr : shown.front();
+  };
+  engine::Node* first = car();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name(), "Car");
+  item("paint_black").SetEnable(true, false);  // not active: the car stays
+  EXPECT_EQ(car(), first);
+  item("paint_black").Activate();
+  engine::Node* second = car();
+  EXPECT_NE(second, first);
+  step();
+  EXPECT_EQ(screen("CarStage/ItemRoot").childCount(), 1u) << "the old car is freed";
+  shopScreen->node().setActive(false);
+  shopScreen->node().setActive(true);
+  EXPECT_NE(car(), second) << "made again on every opening";
+}
+
 TEST_F(PreviewTest, TheShopBadgeShowsWhileTheShopIsNotable) {
   boot();
   engine::Node* badge = world->createNode("Badge");

@@ -113,6 +113,9 @@ constexpr std::string_view kShop = R"({"name": "Shop",
     {"name": "Stage", "components": [{"class": "ItemPreview", "itemRoot": {"ref": "Shop/Stage/ItemRoot"}, "categoryName": "paints"}],
      "children": [{"name": "ItemRoot", "children": [{"name": "Floor", "active": false}]}]},
     {"name": "PlayerStage", "components": [{"class": "PlayerPreview", "itemRoot": {"ref": "Shop/PlayerStage/ItemRoot"}}],
+     "children": [{"name": "ItemRoot"}]},
+    {"name": "CarStage", "components": [{"class": "ActiveItemsStage", "itemRoot": {"ref": "Shop/CarStage/ItemRoot"},
+                                         "stageTemplate": {"asset": "templates/Car.json"}}],
      "children": [{"name": "ItemRoot"}]}]})";
 
 }  // namespace
@@ -130,6 +133,7 @@ void ShopScreensTest::boot(std::string_view shopItemsJson, bool withAds) {
   writeAsset("templates/ShopTab.json", kTab);
   writeAsset("templates/ShopEntry.json", kEntry);
   writeAsset("templates/Shop.json", kShop);
+  writeAsset("templates/Car.json", R"({"name": "Car"})");
   writeAsset("localization/en.json", kTexts);
   testing_support::writeLocalizedApp(
       assets, R"({"currencies": [{"name": "coin"}, {"name": "key"}], "shopItems": )" +

@@ -1,8 +1,8 @@
 #pragma once
 // The shop screens under test: a bare app (support/test_game.h, writeLocalizedApp) whose
 // settings hold a small shop with every kind of item and an English table with the shop's texts;
-// the shop screen template "templates/Shop.json" (tabs, list, preview panel and a stage with an
-// ItemPreview and a PlayerPreview); an audio player whose one effect source shows the last
+// the shop screen template "templates/Shop.json" (tabs, list, preview panel and stages with an
+// ItemPreview of the paints, a PlayerPreview and an ActiveItemsStage of "templates/Car.json"); an audio player whose one effect source shows the last
 // sound; a fake ads manager; and the toasts raised.
 #include <gtest/gtest.h>
 

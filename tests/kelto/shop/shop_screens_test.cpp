@@ -147,6 +147,8 @@ TEST_F(ShopScreensTest, ActivatingAnEntryPicksItForThePreviewAndClearsAnOwnedIte
   EXPECT_FALSE(item("paint_black").save()->notable);
   EXPECT_TRUE(item("paint_red").save()->notable);
   EXPECT_TRUE(shopScreen->itemControllers()[1]->activeMark->activeSelf());
+  EXPECT_FALSE(shopScreen->itemControllers()[4]->activeMark->activeSelf()) << "picked before, not in use";
+  EXPECT_TRUE(shopScreen->itemControllers()[0]->activeMark->activeSelf()) << "in use";
   shopScreen->itemControllers()[1]->Deactivate();
   EXPECT_FALSE(shopScreen->itemControllers()[1]->activeMark->activeSelf());
 }
