@@ -149,6 +149,8 @@ bool EndpointServer::start(std::string* error) {
   // A response goes out as head and body in two writes; waiting for the client to acknowledge the
   // first would hold the second back by the client's delayed acknowledgement (about 40 ms).
   s.server.set_tcp_nodelay(true);
+  // Stopping waits for every idle kept-alive connection to time out: keep that short.
+  s.server.set_keep_alive_timeout(1);
   s.server.set_socket_options([&s](socket_t sock) {
     httplib::default_socket_options(sock);
     s.listener = sock;

@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
   }
   if (options.root.empty()) return usage("--root is required");
 
+  // Before the port is printed: whoever reads it may send the quit signal at once.
+  std::signal(SIGINT, onQuitSignal);
+  std::signal(SIGTERM, onQuitSignal);
   endpoint_server::EndpointServer server(options);
   std::string error;
   if (!server.start(&error)) {
@@ -64,8 +67,6 @@ int main(int argc, char** argv) {
   std::printf("ads endpoint: %s\nspread endpoint: %s\n", server.adsUrl().c_str(), server.spreadUrl().c_str());
   std::fflush(stdout);
 
-  std::signal(SIGINT, onQuitSignal);
-  std::signal(SIGTERM, onQuitSignal);
   while (quitSignal == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.stop();
   return 0;
