@@ -581,8 +581,54 @@ def star():
     save("star.png", c)
 
 
+def day_cells():
+    # A calendar day: a card with a header band for the day's name; the last day's card is gold.
+    # The corners stay inside the borders, so a cell stretches to any size.
+    for name, band, band_rim in (("day_cell.png", BLUE, BLUE_RIM), ("day_cell_last.png", GOLD, GOLD_RIM)):
+        c = Canvas(128, 160)
+        card = rounded_rect(2, 2, 126, 150, 24)
+        c.fill(rounded_rect(2, 10, 126, 158, 24), CREAM_RIM)
+        c.fill(card, CREAM)
+        c.fill(rounded_rect(-40, -40, 168, 44, 0), band_rim, clip=card)
+        c.fill(rounded_rect(-40, -40, 168, 40, 0), band, clip=card)
+        save(name, c, border=[32, 44, 32, 48])
+
+
+def glow():
+    # Today's day glows: eight soft petals and a round haze, white so the template tints it; it
+    # spins slowly, so it is radially balanced.
+    size = 256
+    c = Canvas(size, size)
+    middle = size / 2
+    for index in range(8):
+        centre = -90 + index * 45
+        c.fill(sector(middle, middle, middle, centre - 11, centre + 11), WHITE, 0.7)
+    c.fill(circle(middle, middle, middle * 0.55), WHITE, 0.6)
+    pixels = bytearray(c.pixels())
+    for y in range(size):
+        for x in range(size):
+            distance = math.hypot(x + 0.5 - middle, y + 0.5 - middle) / middle
+            fade = max(0.0, 1.0 - distance) ** 0.9
+            at = (y * size + x) * 4 + 3
+            pixels[at] = to_byte(pixels[at] / 255 * fade)
+    write_if_changed(SPRITES / "glow.png", png_bytes(size, size, bytes(pixels)))
+
+
+def calendar():
+    # The daily reward button: a calendar page with two rings and a star for the day's prize.
+    c = Canvas(128, 128)
+    raised(c, rounded_rect(14, 22, 114, 116, 16), CREAM, CREAM_RIM, 6, shine=0)
+    c.fill(rounded_rect(14, 22, 114, 50, 16) + rounded_rect(14, 36, 114, 50, 0), RED)
+    for x in (42, 86):
+        c.fill(rounded_rect(x - 6, 10, x + 6, 36, 6), NAVY)
+    c.fill(rounded_polygon(star_points(64, 82, 24, 11), 3), GOLD_RIM)
+    c.fill(rounded_polygon(star_points(64, 80, 24, 11), 3), GOLD)
+    save("calendar.png", c)
+
+
 SPRITE_MAKERS = [coin, key, panel, dialog_frame, gift, wheel, wheel_pointer, light_rays, lock, video_mark,
-                 hearts, badge_dot, slider_parts, check, gear, audio_icons, back_arrow, pause, star]
+                 hearts, badge_dot, slider_parts, check, gear, audio_icons, back_arrow, pause, star,
+                 day_cells, glow, calendar]
 
 # --- sounds --------------------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "kelto/core/reward_tables.h"
 #include "kelto/core/switcher.h"
 #include "kelto/shop/item_category.h"
-#include "kelto/spread/market_info.h"
+#include "kelto/spread/config/market_info.h"
 
 namespace KeltoKit::Manager {
 

@@ -18,7 +18,8 @@ bool sameOptions(const Options& a, const Options& b) {
          a.scene == b.scene && a.dataDir == b.dataDir && a.assetsDir == b.assetsDir &&
          a.seed == b.seed && a.lang == b.lang && a.deviceId == b.deviceId &&
          a.dumpTree == b.dumpTree && a.size == b.size && a.fullscreen == b.fullscreen &&
-         a.screenshot == b.screenshot && a.atFrame == b.atFrame && a.fps == b.fps;
+         a.screenshot == b.screenshot && a.atFrame == b.atFrame && a.fps == b.fps &&
+         a.today == b.today;
 }
 
 struct GoodCase {
@@ -61,6 +62,8 @@ TEST(Options, GoodCommandLines) {
       {{"--at-frame=120"}, [](Options& o) { o.atFrame = 120; }},
       {{"--fps", "30"}, [](Options& o) { o.fps = 30; }},
       {{"--fps=0"}, [](Options& o) { o.fps = 0; }},
+      {{"--today", "2026-12-26"}, [](Options& o) { o.today = "2026-12-26"; }},
+      {{"--today=2024-02-29"}, [](Options& o) { o.today = "2024-02-29"; }},
       {{"--headless", "--frames", "600", "--dt=0.05", "--scene", "Boot", "--seed", "7",
         "--lang", "en", "--data-dir", "d", "--assets", "a", "--device-id", "x", "--dump-tree"},
        [](Options& o) {
@@ -106,6 +109,16 @@ TEST(Options, BadCommandLinesGiveOneLineAndDefaultOptions) {
       {{"--frames=-1"}, "--frames: \"-1\" is not a whole number >= 0"},
       {{"--frames", "+5"}, "--frames: \"+5\" is not a whole number >= 0"},
       {{"--frames", "1.5"}, "--frames: \"1.5\" is not a whole number >= 0"},
+      {{"--today", "2026-13-01"}, "--today: \"2026-13-01\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "2025-02-29"}, "--today: \"2025-02-29\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "2026-04-31"}, "--today: \"2026-04-31\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "2026-00-10"}, "--today: \"2026-00-10\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "2026-1-01"}, "--today: \"2026-1-01\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "26-12-25"}, "--today: \"26-12-25\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "2026-12-25x"}, "--today: \"2026-12-25x\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "2026/12/25"}, "--today: \"2026/12/25\" is not a calendar day YYYY-MM-DD"},
+      {{"--today", "-026-12-25"}, "--today: \"-026-12-25\" is not a calendar day YYYY-MM-DD"},
+      {{"--today"}, "--today needs a value"},
       {{"--frames", " 5"}, "--frames: \" 5\" is not a whole number >= 0"},
       {{"--frames", "99999999999999999999"},
        "--frames: \"99999999999999999999\" is not a whole number >= 0"},
