@@ -26,6 +26,13 @@
 #include "kelto/save/game_save_manager.h"
 #include "kelto/shop/screens/register_shop_screens.h"
 #include "kelto/shop/shop_manager.h"
+#include "kelto/spread/remove_after_some_time.h"
+#include "kelto/spread/render_texture_consumer.h"
+#include "kelto/spread/spread_button.h"
+#include "kelto/spread/spread_controller.h"
+#include "kelto/spread/spread_icon_button.h"
+#include "kelto/spread/spread_manager.h"
+#include "kelto/spread/spread_view_controller.h"
 #include "kelto/ui/active_when_video_available.h"
 #include "kelto/ui/black_switcher.h"
 #include "kelto/ui/category_button_controller.h"
@@ -67,6 +74,13 @@ void registerComponents() {
   registerComponent<Utils::FileReader>("FileReader");
   registerComponent<Analytics::AnalyticsManager>("AnalyticsManager");
   registerComponent<Bridge::AdsManager>("AdsManager");
+  registerComponent<Spread::SpreadManager>("SpreadManager");
+  registerComponent<Spread::SpreadController>("SpreadController");
+  registerComponent<Spread::SpreadIconButton>("SpreadIconButton");
+  registerComponent<Spread::SpreadButton>("SpreadButton");
+  registerComponent<Spread::SpreadViewController>("SpreadViewController");
+  registerComponent<Utils::RenderTextureConsumer>("RenderTextureConsumer");
+  registerComponent<Utils::RemoveAfterSomeTime>("RemoveAfterSomeTime");
   registerComponent<Bridge::ServicesManager>("ServicesManager");
   registerComponent<Localization::LocalizationManager>("LocalizationManager");
   registerComponent<Audio::AudioPlayer>("AudioPlayer");

@@ -54,7 +54,8 @@ void GameSettings::Reflect(engine::Reflection<GameSettings>& r) {
       .field("adsChannel", &GameSettings::adsChannel)
       .field("spreadHostZhUrl", &GameSettings::spreadHostZhUrl)
       .field("spreadHostEnUrl", &GameSettings::spreadHostEnUrl)
-      .field("marketInfo", &GameSettings::marketInfo);
+      .field("marketInfo", &GameSettings::marketInfo)
+      .field("spreadConfig", &GameSettings::spreadConfig);
 }
 
 }  // namespace KeltoKit::Manager

@@ -13,6 +13,7 @@
 #include "kelto/core/switcher.h"
 #include "kelto/shop/item_category.h"
 #include "kelto/spread/config/market_info.h"
+#include "kelto/spread/config/spread_config.h"
 
 namespace KeltoKit::Manager {
 
@@ -59,6 +60,7 @@ struct GameSettings {
   std::string spreadHostZhUrl = kDefaultSpreadHostUrl;
   std::string spreadHostEnUrl = kDefaultSpreadHostUrl;
   Spread::MarketInfo marketInfo;
+  std::shared_ptr<Spread::SpreadConfig> spreadConfig;  // the promoted app until the endpoint names another; none: no promotion
 
   // Builds the switch table from `switchers` in order; a repeated type stops it with an error
   // naming the type, keeping the entries before it.

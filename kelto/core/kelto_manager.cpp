@@ -24,6 +24,20 @@ namespace KeltoKit::Manager {
 
 using GameSave::UserPref;
 
+namespace {
+
+// A component of the class registered as `className`; an error line when there is none.
+void addRegisteredComponent(engine::Node& node, std::string_view className) {
+  const engine::ClassInfo* info = engine::ClassRegistry::shared().find(className);
+  if (!info || !info->create) {
+    engine::log::error("KeltoManager: no component class " + std::string(className) + " is registered; it is not added");
+    return;
+  }
+  node.attach(info->create());
+}
+
+}  // namespace
+
 Localization::LocalizationManager* KeltoManager::localizationManager() {
   return Localization::LocalizationManager::current();
 }
@@ -63,6 +77,8 @@ void KeltoManager::Start() {
   s_analyticsManager = self.addComponent<Analytics::AnalyticsManager>();
   s_gameSaveManager = self.addComponent<GameSave::GameSaveManager>();
   s_webRequest = self.addComponent<Utils::WebRequest>();
+  // By its registered name: the cross-promotion builds on this manager, not the other way round.
+  if (IsOn(SwitcherType::SPREAD)) addRegisteredComponent(self, "SpreadManager");
   countLaunch();
   if (!mainScene().empty()) world()->loadScene(mainScene());
   if (engine::Host* activity = Bridge::KeltoUtils::GetAndroidJavaObject()) activity->call("removeSlash");

@@ -7,6 +7,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/world.h"
+#include "kelto/spread/spread_manager.h"
 
 namespace KeltoKit::Loading {
 namespace {
@@ -40,10 +41,11 @@ void LoadingController::Reflect(engine::Reflection<LoadingController>& r) {
       .field("maxDuration", &LoadingController::maxDuration);
 }
 
-// The cover picture would come from the cross-promotion manager; this build has none, so the
-// template's cover stays.
+// Without the cross-promotion manager the template's cover stays.
 void LoadingController::Start() {
   engine::Image* cover = coverImage.get();
+  if (cover)
+    if (Spread::SpreadManager* spread = Spread::SpreadManager::instance()) cover->sprite = spread->GetAppCover();
   if (!cover) {
     slideIn();
     return;
