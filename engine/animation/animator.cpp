@@ -44,8 +44,15 @@ int Animator::stateIndex(std::string_view name) const {
   return kNoState;
 }
 
+void Animator::refresh() {
+  if (resolved_ && parts_.size() == states.size() && transitionsSeen_ == transitions.size()) return;
+  resolve();
+}
+
 void Animator::resolve() {
   resolved_ = true;
+  transitionsSeen_ = transitions.size();
+  if (current_ >= 0 && static_cast<std::size_t>(current_) >= states.size()) current_ = kNoState;
   parts_.assign(states.size(), {});
   lengths_.assign(states.size(), 0);
   for (std::size_t s = 0; s < states.size(); ++s) {
@@ -80,21 +87,18 @@ void Animator::resolve() {
 }
 
 void Animator::OnEnable() {
-  if (!resolved_) resolve();
+  resolve();
   current_ = kNoState;
-  if (states.empty()) {
-    log::error(describe() + ": there are no states to play");
-    return;
-  }
-  if (defaultState.empty()) {
-    enter(0);
-  } else if (!Play(defaultState)) {
-    enter(0);
-  }
+  reportedEmpty_ = false;
+  if (!states.empty()) enterDefault();
+}
+
+void Animator::enterDefault() {
+  if (defaultState.empty() || !Play(defaultState)) enter(0);
 }
 
 bool Animator::Play(const std::string& stateName) {
-  if (!resolved_) resolve();
+  refresh();
   int state = stateIndex(stateName);
   if (state == kNoState) {
     log::error(describe() + ".Play: no state named \"" + stateName + "\"");
@@ -105,7 +109,8 @@ bool Animator::Play(const std::string& stateName) {
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-  if (!resolved_) resolve();
+  refresh();
+  if (current_ == kNoState && !states.empty()) enterDefault();
   bool known = false;
   for (const ResolvedTransition& route : routes_) {
     if (trigger.empty() || route.trigger != trigger) continue;
@@ -129,7 +134,16 @@ float Animator::stateLength(int state) const {
 }
 
 void Animator::Update() {
-  if (current_ < 0 || static_cast<std::size_t>(current_) >= states.size()) return;
+  refresh();
+  if (current_ == kNoState) {
+    if (!states.empty()) {
+      enterDefault();
+    } else if (!reportedEmpty_) {
+      reportedEmpty_ = true;
+      log::error(describe() + ": there are no states to play");
+    }
+    return;
+  }
   const float frame = unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
   elapsed_ += frame * std::max(speed, 0.0f) * std::max(states[static_cast<std::size_t>(current_)].speed, 0.0f);
   pose();

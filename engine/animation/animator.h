@@ -14,7 +14,9 @@
 // the current state, or any state, is taken (a transition from any state may re-enter the state
 // it leads to, which restarts it). A trigger that no transition takes is dropped rather than kept
 // for later, so a stale trigger never changes the state frames afterwards.
-// States, transitions and part paths are read when the animator is first enabled.
+// States, transitions and part paths are read when the animator is enabled, and again whenever
+// the number of states or transitions has changed since (an animator filled in by code after it
+// was added); a change inside a state is seen at the next enabling.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,7 +100,9 @@ class Animator : public Component {
     std::string trigger;
   };
 
+  void refresh();
   void resolve();
+  void enterDefault();
   int stateIndex(std::string_view name) const;
   bool checkLayer(int layer, const char* query) const;
   void enter(int state);
@@ -106,6 +110,8 @@ class Animator : public Component {
   float stateLength(int state) const;
 
   bool resolved_ = false;
+  std::size_t transitionsSeen_ = 0;
+  bool reportedEmpty_ = false;  // "no states" is said once per enabling
   std::vector<ResolvedTransition> routes_;    // transitions whose states exist
   std::vector<std::vector<Ref<Node>>> parts_; // per state, per motion: the node it poses (empty: skipped)
   std::vector<float> lengths_;                // per state

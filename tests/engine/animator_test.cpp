@@ -199,9 +199,30 @@ TEST_F(AnimatorTest, DesignerMistakesAreLoggedAndLeaveTheRestWorking) {
   EXPECT_FLOAT_EQ(a->currentClipLength(0), 0);
 
   Animator* empty = attach<Animator>(world.createNode("Blank"), [](Animator&) {});
-  EXPECT_TRUE(capture.has(LogLevel::Error, "Blank.Animator: there are no states to play"));
+  step(2);
+  EXPECT_EQ(capture.count(LogLevel::Error, "Blank.Animator: there are no states to play"), 1);
   EXPECT_EQ(empty->currentStateInfo(0).name, "");
+}
+
+TEST_F(AnimatorTest, AnAnimatorFilledInByCodeAfterItWasAddedPlaysAsWell) {
+  auto* a = character->addComponent<Animator>();  // enabled at once, still empty
+  a->states = {state("Idle", lift(1, 1, WrapMode::Loop)), state("Hop", lift(0.5f, 4))};
+  a->transitions = {{"", "Jump", "Hop"}};
+  LogCapture capture;
+  a->SetTrigger("Jump");
+  EXPECT_TRUE(a->currentStateInfo(0).isName("Hop")) << "the trigger sees the transitions added";
+  a->transitions.push_back({"Hop", "", "Idle"});
+  step(2);
+  EXPECT_TRUE(a->currentStateInfo(0).isName("Idle")) << "and the one added later still";
+
+  auto* late = world.createNode("Late")->addComponent<Animator>();
+  late->states = {state("Idle", lift(1, 1, WrapMode::Loop), "")};
   step(1);
+  EXPECT_TRUE(late->currentStateInfo(0).isName("Idle")) << "the default state is entered at the next frame";
+  EXPECT_FLOAT_EQ(late->transform().localPosition.y, 0);
+  step(1);
+  EXPECT_NEAR(late->transform().localPosition.y, 0.25f, 1e-4f);
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
 }
 
 TEST_F(AnimatorTest, StatesLoadFromSceneFilesAndTriggersWorkByMessage) {
