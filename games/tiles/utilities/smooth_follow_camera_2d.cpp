@@ -16,7 +16,7 @@ void SmoothFollowCamera2D::Reflect(engine::Reflection<SmoothFollowCamera2D>& r) 
       .field("horizontalMax", &SmoothFollowCamera2D::horizontalMax);
 }
 
-void SmoothFollowCamera2D::Update() {
+void SmoothFollowCamera2D::LateUpdate() {
   const engine::Node* followed = target.get();
   if (!followed) return;
   const glm::vec3 seen = followed->transform().position();

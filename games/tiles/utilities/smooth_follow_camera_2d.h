@@ -18,7 +18,8 @@ class SmoothFollowCamera2D : public engine::Component {
   bool horizontalMaxEnabled = false;
   float horizontalMax = 0;           // highest followed x (before the offset)
 
-  void Update() override;
+  // After every Update, so that it sees where the target went this frame.
+  void LateUpdate() override;
 
   static void Reflect(engine::Reflection<SmoothFollowCamera2D>& r);
 };

@@ -29,6 +29,12 @@ class LevelHandler : public engine::Component {
   static void Reflect(engine::Reflection<LevelHandler>& r) { r.operation("GoOn", &LevelHandler::GoOn); }
 };
 
+// Walks its node one metre along x every frame.
+class Walker : public engine::Component {
+ public:
+  void Update() override { transform().localPosition.x += 1; }
+};
+
 class UtilitiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -212,6 +218,19 @@ TEST_F(UtilitiesTest, TheFollowCameraGlidesToTheBoundedTargetAndKeepsItsHeight) 
     world->destroy(followed);
     world->destroy(eye);
     step(1);
+  }
+}
+
+TEST_F(UtilitiesTest, TheFollowCameraSeesWhereTheTargetWentThisFrame) {
+  engine::Node* eye = world->createNode("Camera");
+  auto* camera = eye->addComponent<Tesk::SmoothFollowCamera2D>();
+  camera->smoothTime = 1e-4f;  // so short that every frame ends on the goal
+  engine::Node* followed = world->createNode("Target");  // updated after the camera
+  followed->addComponent<Walker>();
+  camera->target = followed;
+  for (int frame = 1; frame <= 3; ++frame) {
+    step(1);
+    EXPECT_FLOAT_EQ(eye->transform().position().x, float(frame)) << "frame " << frame;
   }
 }
 
