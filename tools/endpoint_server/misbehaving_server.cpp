@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,7 @@ namespace endpoint_server {
 namespace {
 
 constexpr int kPollMillis = 20;  // how quickly the threads notice a stop
+constexpr int kBacklogFillers = 4;  // more than a backlog of 0 holds
 
 // Sends all of `bytes`; false when the peer is gone.
 bool sendAll(int fd, std::string_view bytes) {
@@ -39,6 +41,7 @@ std::string answer(int status, std::string_view reason, std::string_view type, s
 
 std::string_view misbehaviourName(Misbehaviour misbehaviour) {
   switch (misbehaviour) {
+    case Misbehaviour::NeverConnects: return "never-connects";
     case Misbehaviour::NeverAnswers: return "never-answers";
     case Misbehaviour::ClosesAtOnce: return "closes-at-once";
     case Misbehaviour::Garbage: return "garbage";
@@ -60,6 +63,7 @@ struct MisbehavingServer::Impl {
   std::thread acceptor;
   std::mutex mutex;
   std::vector<std::thread> workers;
+  std::vector<int> fillers;  // NeverConnects: the connections that fill the backlog
 
   // Waits up to one poll period for `fd` to be readable; false once stopping.
   bool waitReadable(int fd) const {
@@ -129,10 +133,28 @@ struct MisbehavingServer::Impl {
           for (int i = 0; i < 64 && pause(std::chrono::seconds(1)); ++i)
             if (!sendAll(fd, "x")) break;
           break;
+        case Misbehaviour::NeverConnects:
         case Misbehaviour::ClosesAtOnce: break;
       }
     }
     ::close(fd);
+  }
+
+  // Connects to its own listener until the kernel's queue of unaccepted connections is full;
+  // the kernel then drops every further connection attempt unanswered.
+  bool fillBacklog() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    for (int i = 0; i < kBacklogFillers; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (fd < 0) return false;
+      fillers.push_back(fd);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the handshakes complete
+    return true;
   }
 
   void acceptLoop() {
@@ -169,18 +191,26 @@ bool MisbehavingServer::start(std::string* error) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   if (::bind(s.listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return fail("cannot bind");
-  if (::listen(s.listener, 64) != 0) return fail("cannot listen");
+  const int backlog = s.misbehaviour == Misbehaviour::NeverConnects ? 0 : 64;
+  if (::listen(s.listener, backlog) != 0) return fail("cannot listen");
   socklen_t length = sizeof address;
   ::getsockname(s.listener, reinterpret_cast<sockaddr*>(&address), &length);
   s.port = ntohs(address.sin_port);
   s.stopping = false;
+  if (s.misbehaviour == Misbehaviour::NeverConnects) return s.fillBacklog() || fail("cannot fill the backlog");
   s.acceptor = std::thread([&s] { s.acceptLoop(); });
   return true;
 }
 
 void MisbehavingServer::stop() {
   Impl& s = *impl_;
-  if (!s.acceptor.joinable()) return;
+  for (int fd : s.fillers) ::close(fd);
+  s.fillers.clear();
+  if (!s.acceptor.joinable()) {
+    if (s.listener >= 0) ::close(s.listener);
+    s.listener = -1;
+    return;
+  }
   s.stopping = true;
   s.acceptor.join();
   std::vector<std::thread> workers;

@@ -9,6 +9,7 @@
 namespace endpoint_server {
 
 enum class Misbehaviour {
+  NeverConnects,  // a full backlog that is never accepted: connection attempts go unanswered
   NeverAnswers,  // accepts the connection, reads the request and sends nothing
   ClosesAtOnce,  // closes the connection as soon as it is accepted
   Garbage,       // sends bytes that are no HTTP answer, then closes

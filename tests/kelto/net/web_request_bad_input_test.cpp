@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(WebRequestConnectLimit, AServerThatNeverTakesTheConnectionFailsItAtTheConnectLimit) {
+  endpoint_server::MisbehavingServer server(Misbehaviour::NeverConnects);
+  std::string error;
+  ASSERT_TRUE(server.start(&error)) << error;
+  engine::LogCapture logs;
+  NetWorld net;
+  WebRequestLimits limits;
+  limits.connect = 200ms;
+  limits.total = 30s;
+  net.web().setLimits(limits);
+
+  Answer answer;
+  const auto started = std::chrono::steady_clock::now();
+  net.web().HttpGet(server.url(), "", net.recordInto(answer));
+  ASSERT_TRUE(net.stepUntil([&] { return answer.calls > 0; }, 20s));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  net.stepFrames(10);
+
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_FALSE(answer.hadResponse);
+  EXPECT_LT(waited, limits.connect + 3s) << "ended by the connect limit, long before the total one";
+  EXPECT_EQ(logs.count(LogLevel::Warning, "HTTP GET " + server.url() + " failed: "), 1);
+  EXPECT_EQ(logs.lines().size(), 1u);
+}
+
 TEST(WebRequestBadServerBodies, AnHtmlErrorPageAndInvalidJsonArriveAsSent) {
   endpoint_server::MisbehavingServer html(Misbehaviour::NotFoundHtml);
   endpoint_server::MisbehavingServer json(Misbehaviour::InvalidJson);
