@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/render/png_image.h"
 #include "engine/stored_settings.h"
 #include "kelto/net/web_request.h"
@@ -44,6 +45,11 @@ inline constexpr const char* kSpreadViewTemplate = R"({"name": "SpreadView",
                                                                   "operation": "Close"}]}}]}]}]})";
 
 class SpreadWorld : public ui_test::UiWorld {
+ private:
+  // The lines of the app around the promotion (the ad configuration's request, 404s of pictures
+  // a test does not serve) are not what the tests look at; captures of a test's own come after.
+  engine::LogCapture background_;
+
  protected:
   SpreadWorld() : installed_(host) {
     std::filesystem::create_directories(serverRoot.path() / "files");  // served only when there at the start
@@ -93,7 +99,7 @@ class SpreadWorld : public ui_test::UiWorld {
   std::string settings(const std::string& recordJson, bool withScreen = true) const {
     return R"({"switchers": [{"type": "SPREAD", "value": true}],
         "adsHostZhUrl": ")" + server->adsUrl() + R"(", "adsHostEnUrl": ")" + server->adsUrl() + R"(",
-        "spreadHostZhUrl": ")" + server->spreadUrl() + R"(", "spreadHostEnUrl": ")" + server->spreadUrl() + R"(",
+        "spreadHostZhUrl": ")" + spreadEndpoint() + R"(", "spreadHostEnUrl": ")" + spreadEndpoint() + R"(",
         "marketInfo": {"marketId": "desktop", "marketPackage": "com.example.store"},
         "spreadConfig": )" + (recordJson.empty() ? std::string("null") : recordJson) +
            (withScreen ? R"(, "spreadViewScreenTemplate": {"asset": "templates/SpreadView.json"}})" : "}");
@@ -166,8 +172,12 @@ class SpreadWorld : public ui_test::UiWorld {
     return events;
   }
 
+  // The next-app endpoint of settings(): the server's unless a test names another.
+  std::string spreadEndpoint() const { return spreadEndpointOverride.empty() ? server->spreadUrl() : spreadEndpointOverride; }
+
   testing_support::TempFolder serverRoot;
   std::unique_ptr<endpoint_server::EndpointServer> server;
+  std::string spreadEndpointOverride;
   testing_support::RecordingHost host;
 
  private:
