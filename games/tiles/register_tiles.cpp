@@ -6,14 +6,19 @@
 #include "engine/reflection.h"
 #include "engine/register_engine.h"
 #include "engine/render/register_render.h"
+#include "games/tiles/bullet.h"
 #include "games/tiles/button_tile.h"
+#include "games/tiles/chopping_block.h"
 #include "games/tiles/door.h"
+#include "games/tiles/enemy_spawn_point.h"
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/floating_text.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/moving_platform.h"
 #include "games/tiles/pot.h"
+#include "games/tiles/shooter.h"
 #include "games/tiles/sliding_ground.h"
+#include "games/tiles/slime.h"
 #include "games/tiles/spikes.h"
 #include "games/tiles/tesk_ai_controller.h"
 #include "games/tiles/tesk_character_controller.h"
@@ -21,6 +26,7 @@
 #include "games/tiles/tesk_object_pool.h"
 #include "games/tiles/tesk_player_controller.h"
 #include "games/tiles/timed_destroy.h"
+#include "games/tiles/weapon_stand.h"
 #include "games/tiles/utilities/register_utilities.h"
 
 void registerTilesComponents() {
@@ -42,6 +48,12 @@ void registerTilesComponents() {
   registerComponent<Tesk::SlidingGroundCorner>("SlidingGroundCorner");
   registerComponent<Tesk::Pot>("Pot");
   registerComponent<Tesk::Coin>("Coin");
+  registerComponent<Tesk::WeaponStand>("WeaponStand");
+  registerComponent<Tesk::ChoppingBlock>("ChoppingBlock");
+  registerComponent<Tesk::Shooter>("Shooter");
+  registerComponent<Tesk::Bullet>("Bullet");
+  registerComponent<Tesk::Slime>("Slime");
+  registerComponent<Tesk::EnemySpawnPoint>("EnemySpawnPoint");
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");

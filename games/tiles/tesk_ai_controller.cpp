@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "engine/world.h"
+#include "games/tiles/enemy_spawn_point.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/pattern_settings.h"
 
@@ -26,6 +27,10 @@ void TeskAIController::Start() {
   currentMovementDelay = movementDelay;  // the first decision is due at once
   target = world()->findWithTag("Player");
   TeskCharacterController::Start();
+}
+
+void TeskAIController::OnDestroy() {
+  if (EnemySpawnPoint* spawner = mySpawnPoint.get()) spawner->forget(*this);
 }
 
 void TeskAIController::Update() {

@@ -25,6 +25,8 @@ struct engine::EnumNames<Tesk::TargetType> {
 
 namespace Tesk {
 
+class EnemySpawnPoint;
+
 class TeskAIController : public TeskCharacterController {
  public:
   // Cells ahead of the player that a Type2 enemy heads for, and the reach (in cells, on either
@@ -36,10 +38,13 @@ class TeskAIController : public TeskCharacterController {
   float movementDelay = 0.8f;        // seconds between decisions
   float currentMovementDelay = 0;    // seconds since the last decision
   engine::Ref<engine::Node> target;  // the player, found at start
+  engine::Ref<EnemySpawnPoint> mySpawnPoint;  // the spawner that made this enemy, if any
   glm::vec3 targetPosition{0};       // world space
 
   void Start() override;
   void Update() override;
+  // Leaves its spawner's count of live enemies.
+  void OnDestroy() override;
 
   // The point this enemy heads for now, world space (a fresh random one per call for Type3).
   glm::vec3 GetTargetTile() const;
