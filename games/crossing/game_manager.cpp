@@ -41,6 +41,7 @@ void GameManager::Reflect(engine::Reflection<GameManager>& r) {
       .field("CurrentLevelText", &GameManager::CurrentLevelText)
       .field("NextLevelText", &GameManager::NextLevelText)
       .field("Go", &GameManager::Go)
+      .field("pauseButtonPath", &GameManager::pauseButtonPath)
       .field("first", &GameManager::first)
       .field("gameWinClip", &GameManager::gameWinClip)
       .field("carCrashClip1", &GameManager::carCrashClip1)
@@ -117,7 +118,7 @@ void GameManager::GameWin() {
     GameOver();
     return;
   }
-  GameEnd = true;
+  endRace();
   GameEvent::CurrencyCollected(coinsWithShopBonus(kWinCoins, coinBonusCategory), 0);
   startCoroutine(WinSequence());
 }
@@ -131,13 +132,13 @@ engine::Task GameManager::WinSequence() {
 
 void GameManager::GameOver() {
   if (GameEnd) return;
-  GameEnd = true;
+  endRace();
   startCoroutine(LossSequence());
 }
 
 void GameManager::GameOver(const glm::vec3& point) {
   if (GameEnd) return;
-  GameEnd = true;
+  endRace();
   if (carHitEffect) {
     engine::Transform& effect = world()->instantiate(*carHitEffect)->transform();
     effect.setPosition(point);
@@ -145,6 +146,12 @@ void GameManager::GameOver(const glm::vec3& point) {
   }
   if (gameCameraAnimation) gameCameraAnimation->Play();
   startCoroutine(LossSequence());
+}
+
+void GameManager::endRace() {
+  GameEnd = true;
+  if (pauseButtonPath.empty()) return;
+  if (engine::Node* pause = world()->find(pauseButtonPath)) pause->setActive(false);
 }
 
 engine::Task GameManager::LossSequence() {

@@ -43,6 +43,10 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Text> CurrentLevelText;
   engine::Ref<engine::Text> NextLevelText;
   engine::Ref<engine::Node> Go;
+  // The path of the in-game pause button, hidden once the race has ended: a pause page opened
+  // during the end sequence could otherwise leave the level by Home or Restart before a win is
+  // stored. A path, since the button belongs to the framework's in-game canvas, a template.
+  std::string pauseButtonPath;
   bool first = true;  // no computer car has reached the finish yet
   std::shared_ptr<const engine::AudioClip> gameWinClip;
   std::shared_ptr<const engine::AudioClip> carCrashClip1;
@@ -75,4 +79,5 @@ class GameManager : public engine::Component {
   engine::Task WinSequence();
   engine::Task LossSequence();
   void showGameOverView();
+  void endRace();
 };

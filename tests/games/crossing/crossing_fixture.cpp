@@ -98,7 +98,7 @@ constexpr const char* kGameScene = R"({"nodes": [
     "GameOverUI": {"ref": "Hud/GameOverUI"}, "GameWinUI": {"ref": "Hud/GameWinUI"},
     "CurrentLevelText": {"ref": "Hud/Current", "component": "Text"},
     "NextLevelText": {"ref": "Hud/Next", "component": "Text"},
-    "Go": {"ref": "Hud/Go"},
+    "Go": {"ref": "Hud/Go"}, "pauseButtonPath": "Hud/Pause",
     "carHitEffect": {"asset": "templates/Effect.json"},
     "Levels": [{"asset": "templates/Unused.json"}, {"asset": "templates/TestLevel.json"},
                {"asset": "templates/TestLevel.json"}]}]},
@@ -111,7 +111,7 @@ constexpr const char* kGameScene = R"({"nodes": [
     {"class": "BoxCollider"}]},
   {"name": "Hud", "children": [
     {"name": "Current", "components": [{"class": "Text"}]}, {"name": "Next", "components": [{"class": "Text"}]},
-    {"name": "Go", "active": false}, {"name": "GameOverUI"}, {"name": "GameWinUI"}]}
+    {"name": "Go", "active": false}, {"name": "Pause"}, {"name": "GameOverUI"}, {"name": "GameWinUI"}]}
 ]})";
 
 }  // namespace

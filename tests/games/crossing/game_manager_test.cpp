@@ -104,6 +104,20 @@ TEST_F(GameManagerTest, AWinRaisesTheCoinsAtOnceAndLevelCompleteOneSecondLater) 
   EXPECT_FALSE(events.fail);
 }
 
+// Pausing in the second between the finish and the stored win, then choosing Home or Restart,
+// used to leave the level uncompleted after the win was shown.
+TEST_F(GameManagerTest, ThePauseButtonGoesAtTheFinishSoTheWinCannotBeLeftUnstored) {
+  enterGame(0);
+  engine::Node* pause = world->find("Hud/Pause");
+  ASSERT_TRUE(pause);
+  advance(2.1f);
+  EXPECT_TRUE(pause->activeSelf()) << "the player can pause while racing";
+  driveToTheFinish();
+  EXPECT_FALSE(pause->activeSelf()) << "hidden in the frame the race is won";
+  advance(1.1f);
+  EXPECT_EQ(manager().GetLevelSave(0)->value, 1);
+}
+
 TEST_F(GameManagerTest, ACrashDuringTheWinWaitChangesNothing) {
   enterGame(0);
   EventTimes events(*world);
@@ -146,9 +160,12 @@ TEST_F(GameManagerTest, AFinishAfterAComputerCarIsALossWithoutACrashPointAfterTw
 TEST_F(GameManagerTest, ACrashWithAPointShowsTheEffectThereAndShakesTheCamera) {
   enterGame(0);
   EventTimes events(*world);
+  engine::Node* pause = world->find("Hud/Pause");
+  ASSERT_TRUE(pause);
   advance(2.1f);
   gameManager().GameOver({1, 2, 3});
   EXPECT_EQ(rootsNamed("HitEffect"), 1);
+  EXPECT_FALSE(pause->activeSelf()) << "no pause during the crash sequence";
   EXPECT_TRUE(gameManager().gameCameraAnimation->isPlaying());
   gameManager().GameOver({4, 5, 6});
   EXPECT_EQ(rootsNamed("HitEffect"), 1) << "a second crash is ignored";
