@@ -83,25 +83,25 @@ void FileReader::Awake() {
   isReady = true;
 }
 
+// First come, first served: the oldest request is at the front.
 void FileReader::Update() {
   std::vector<FileReadRequest>& pending = requests();
   if (requesting) {
     // The packaged or web address taken last frame is dropped now.
-    if (nextItem < pending.size()) pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nextItem));
+    if (!pending.empty()) pending.erase(pending.begin());
     requesting = false;
     return;
   }
   if (pending.empty()) return;
-  nextItem = 0;
-  const std::string path = (std::filesystem::path(pending[nextItem].parentPath) / pending[nextItem].fileName).string();
+  const std::string path = (std::filesystem::path(pending.front().parentPath) / pending.front().fileName).string();
   if (path.find("://") != std::string::npos) {
     engine::log::warning("Cannot read [" + path + "]: packaged and web addresses are not read; the request is dropped");
     requesting = true;
     return;
   }
   // Taken off the list before answering, so a response may queue further reads.
-  FileReadRequest request = std::move(pending[nextItem]);
-  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nextItem));
+  FileReadRequest request = std::move(pending.front());
+  pending.erase(pending.begin());
   serve(request);
 }
 

@@ -50,8 +50,7 @@ class FileReader : public Singleton<FileReader> {
   void serve(const FileReadRequest& request);
 
   bool isReady = false;
-  std::size_t nextItem = 0;  // the request being served
-  bool requesting = false;   // set while a packaged or web address waits a frame to be dropped
+  bool requesting = false;  // set while a packaged or web address waits a frame to be dropped
 };
 
 }  // namespace KeltoKit::Utils
