@@ -84,7 +84,6 @@ void thousandGets(benchmark::State& state, const fs::path& assets, const std::st
     }
     state.counters["frames"] = static_cast<double>(frames);
   }
-  state.counters["per_request"] = bench::secondsEach(static_cast<double>(state.iterations()) * kRequests);
 }
 
 void framesWith(benchmark::State& state, NetScene& scene) {
@@ -160,7 +159,7 @@ int main(int argc, char** argv) {
     const double busyUs = f["frame_50_in_flight"].counters["per_frame"] * 1e6;
     std::printf("1000 GET requests: %.0f ms (%.1f us each, %.0f frames); frame with %d in flight %.2f us, idle %.2f us: "
                 "%.2f us for the requests (goal under 20); allocations per idle frame %g (goal 0), per busy frame %g\n",
-                f["get_1000"].realTime, f["get_1000"].counters["per_request"] * 1e6, f["get_1000"].counters["frames"],
+                f["get_1000"].realTime, f["get_1000"].realTime * 1e3 / kRequests, f["get_1000"].counters["frames"],
                 kInFlight, busyUs, idleUs, busyUs - idleUs, f["frame_idle"].counters["allocs_per_frame"],
                 f["frame_50_in_flight"].counters["allocs_per_frame"]);
   }
