@@ -626,9 +626,38 @@ def calendar():
     save("calendar.png", c)
 
 
+def spread_pictures():
+    # The packaged promotion of the shipped settings: the promoted app's icon, and its cover per
+    # language (a sky over a road with a car, tinted apart so the two covers tell themselves apart).
+    c = Canvas(128, 128)
+    raised(c, rounded_rect(8, 6, 120, 114, 26), PURPLE, PURPLE_RIM, 7)
+    c.fill(rounded_rect(22, 66, 106, 90, 10), WHITE, 0.9)
+    c.fill(rounded_rect(38, 48, 88, 70, 10), WHITE, 0.9)
+    for x in (42, 86):
+        c.fill(circle(x, 92, 10), NAVY)
+    c.fill(rounded_polygon(star_points(98, 30, 16, 7), 2), GOLD)
+    save("spread_icon.png", c)
+    for name, sky, car, car_rim in (("spread_cover_zh.png", ORANGE, RED, RED_RIM),
+                                    ("spread_cover_en.png", TEAL, BLUE, BLUE_RIM)):
+        c = Canvas(320, 160)
+        c.fill(rounded_rect(0, 0, 320, 160, 20), sky)
+        c.fill(rounded_rect(0, 104, 320, 160, 20), NAVY)
+        for x in range(16, 320, 56):
+            c.fill(rounded_rect(x, 128, x + 28, 134, 3), WHITE, 0.8)
+        raised(c, rounded_rect(96, 70, 224, 104, 14), car, car_rim, 5)
+        raised(c, rounded_rect(124, 48, 196, 76, 12), car, car_rim, 4)
+        c.fill(rounded_rect(134, 54, 186, 70, 6), WHITE, 0.75)
+        for x in (126, 194):
+            c.fill(circle(x, 106, 13), NAVY_RIM)
+            c.fill(circle(x, 106, 6), SILVER)
+        for cx, cy in ((52, 36), (268, 28), (236, 60)):
+            c.fill(rounded_polygon(star_points(cx, cy, 12, 5), 2), GOLD)
+        save(name, c)
+
+
 SPRITE_MAKERS = [coin, key, panel, dialog_frame, gift, wheel, wheel_pointer, light_rays, lock, video_mark,
                  hearts, badge_dot, slider_parts, check, gear, audio_icons, back_arrow, pause, star,
-                 day_cells, glow, calendar]
+                 day_cells, glow, calendar, spread_pictures]
 
 # --- sounds --------------------------------------------------------------------------------
 
