@@ -1,11 +1,19 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+
+// A playback rate as used: one that is not a positive finite number holds the pose.
+float rate(float speed) { return speed > 0 && std::isfinite(speed) ? speed : 0; }
+
+}  // namespace
 
 void AnimatorMotion::Reflect(Reflection<AnimatorMotion>& r) {
   r.field("path", &AnimatorMotion::path).field("clip", &AnimatorMotion::clip);
@@ -145,7 +153,7 @@ void Animator::Update() {
     return;
   }
   const float frame = unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
-  elapsed_ += frame * std::max(speed, 0.0f) * std::max(states[static_cast<std::size_t>(current_)].speed, 0.0f);
+  elapsed_ += frame * rate(speed) * rate(states[static_cast<std::size_t>(current_)].speed);
   pose();
   if (elapsed_ < stateLength(current_)) return;
   for (const ResolvedTransition& route : routes_)
@@ -183,7 +191,7 @@ AnimatorStateInfo Animator::currentStateInfo(int layer) const {
   const AnimatorState& state = states[static_cast<std::size_t>(current_)];
   const float length = stateLength(current_);
   return {state.name, stringToHash(state.name), length, length > 0 ? elapsed_ / length : 0,
-          std::max(speed, 0.0f) * std::max(state.speed, 0.0f)};
+          rate(speed) * rate(state.speed)};
 }
 
 float Animator::currentClipLength(int layer) const {

@@ -39,7 +39,7 @@ struct AnimatorMotion {
 
 struct AnimatorState {
   std::string name;
-  float speed = 1;  // times the animator's speed; 0 (or below) holds the pose
+  float speed = 1;  // times the animator's speed; 0, below or not finite holds the pose
   std::vector<AnimatorMotion> motions;
 
   static void Reflect(Reflection<AnimatorState>& r);
@@ -69,7 +69,7 @@ class Animator : public Component {
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
   std::string defaultState;  // entered each time the animator is enabled; empty: the first state
-  float speed = 1;           // playback rate of every state; 0 (or below) holds the pose
+  float speed = 1;           // playback rate of every state; 0, below or not finite holds the pose
   bool unscaledTime = false; // steps on real time, so it runs while the game is paused
 
   // Fires the trigger (see the header comment). A name no transition uses is logged.

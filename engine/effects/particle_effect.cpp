@@ -85,6 +85,11 @@ void ParticleEffect::Play() {
     log::error(describe() + ".Play: the effect is not active in a world; nothing is thrown");
     return;
   }
+  for (float value : {startLifetime, startSpeed, speedVariation, gravity, coneAngle, startSize, endSize}) {
+    if (std::isfinite(value)) continue;
+    log::error(describe() + ".Play: a NaN or infinite setting; nothing is thrown");
+    return;
+  }
   const int wanted = burstSize();
   warm(wanted);
   alive_ = 0;

@@ -1,6 +1,9 @@
 // Animator state machines: the default state, triggers from a state and from any state, dropped
 // triggers, transitions at a state's end, playback speed, parts posed by path, layer-0 queries,
 // designer mistakes, and a character's states loaded from a scene file with clip assets.
+#include <cmath>
+#include <limits>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/register_animation.h"
 #include "tests/engine/engine_test_support.h"
@@ -118,7 +121,9 @@ TEST_F(AnimatorTest, PlaybackSpeedScalesEveryStateAndZeroHolds) {
     float stateSpeed;
     float height;  // after one 0.25 s frame of Walk (2 m in 0.5 s)
   };
-  const Case cases[] = {{1, 1, 1}, {1.5f, 1, 1.5f}, {0.5f, 1, 0.5f}, {2, 0.5f, 1}, {0, 1, 0}, {-1, 1, 0}, {1, -3, 0}};
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{1, 1, 1}, {1.5f, 1, 1.5f}, {0.5f, 1, 0.5f}, {2, 0.5f, 1}, {0, 1, 0},
+                        {-1, 1, 0}, {1, -3, 0}, {nan, 1, 0}, {1, nan, 0}, {inf, 1, 0}};
   for (const Case& c : cases) {
     Animator* a = animator([&](Animator& change) {
       change.speed = c.animatorSpeed;
@@ -127,7 +132,7 @@ TEST_F(AnimatorTest, PlaybackSpeedScalesEveryStateAndZeroHolds) {
     a->SetTrigger("Walk");
     step(1);
     EXPECT_NEAR(height(), c.height, 1e-4f) << c.animatorSpeed << " x " << c.stateSpeed;
-    EXPECT_FLOAT_EQ(a->currentStateInfo(0).speed, std::max(c.animatorSpeed, 0.0f) * std::max(c.stateSpeed, 0.0f));
+    EXPECT_FLOAT_EQ(a->currentStateInfo(0).speed, c.height) << "the rate that played (1 m a frame at rate 1)";
     world.destroy(a);
     step(1);
   }

@@ -2,6 +2,7 @@
 // life, the cone, gravity in a turned effect, play and stop, automatic play on enable, bad counts,
 // and an effect loaded from a scene file.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/effects/particle_effect.h"
@@ -213,7 +214,7 @@ TEST_F(ParticleEffectTest, EnablingPlaysAutomaticallyAndDisablingParks) {
   EXPECT_EQ(flying(e).size(), 6u) << "bursts again when enabled again";
 }
 
-TEST_F(ParticleEffectTest, ACountOutOfRangeIsLoggedAndClamped) {
+TEST_F(ParticleEffectTest, BadSettingsAreLoggedAndClampedOrRefused) {
   struct Case {
     int count;
     std::size_t pieces;
@@ -227,6 +228,17 @@ TEST_F(ParticleEffectTest, ACountOutOfRangeIsLoggedAndClamped) {
     EXPECT_EQ(flying(e).size(), c.pieces);
     EXPECT_EQ(e->isAlive(), c.pieces > 0);
     world.destroy(&e->node());
+    step(1);
+  }
+  for (float ParticleEffect::*setting : {&ParticleEffect::startLifetime, &ParticleEffect::startSpeed,
+                                         &ParticleEffect::gravity, &ParticleEffect::endSize}) {
+    ParticleEffect* broken = effect([&](ParticleEffect& change) { change.*setting = std::nanf(""); });
+    LogCapture capture;
+    broken->Play();
+    EXPECT_TRUE(capture.has(LogLevel::Error, "Burst.ParticleEffect.Play: a NaN or infinite setting; nothing is thrown"));
+    EXPECT_FALSE(broken->isAlive());
+    EXPECT_TRUE(flying(broken).empty());
+    world.destroy(&broken->node());
     step(1);
   }
   ParticleEffect* detached = effect();
