@@ -66,7 +66,6 @@ class WebRequest : public engine::Component {
   void HttpPost(std::string_view url, const FormFields& data, WebCallback callback);
 
   void setLimits(const WebRequestLimits& limits) { limits_ = limits; }
-  const WebRequestLimits& limits() const { return limits_; }
   // Requests started whose callback has not run yet.
   std::size_t pendingCount() const;
 
