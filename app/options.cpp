@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <chrono>
 #include <cmath>
 #include <variant>
 
@@ -19,6 +20,7 @@ enum class ValueKind {
   Text,     // any non-empty text
   Choice,   // one of the words of the flag's value name, separated by '|'
   Size,     // WIDTHxHEIGHT, each a whole number from 1 to kMaxSide
+  Date,     // a calendar day YYYY-MM-DD
   Date,     // a calendar day YYYY-MM-DD
 };
 
@@ -60,6 +62,7 @@ constexpr Flag kFlags[] = {
   {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0, a --play script's frames included (default 60)"},
   {"--autoplay",   ValueKind::Switch,  &Options::autoplay,   "",        "the crossing game plays its current level to a win, then enters the next (a test and demo aid); it stops at a locked level"},
   {"--fps",        ValueKind::Count,   &Options::fps,        "N",       "cap the window at N frames per second, 0 for no cap (default: the display's refresh)"},
+  {"--today",      ValueKind::Date,    &Options::today,      "YYYY-MM-DD", "play as if it were that day: the daily reward and the launch log count it as today (default: the clock's date)"},
   {"--today",      ValueKind::Date,    &Options::today,      "YYYY-MM-DD", "play as if it were that day: the daily reward and the launch log count it as today (default: the clock's date)"},
 };
 // clang-format on
@@ -140,6 +143,17 @@ bool parseDate(std::string_view text) {
   return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
 }
 
+// "2026-12-25": four digits, two and two, making a day of the calendar (29 February only in leap years).
+bool parseDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  int year = 0;
+  unsigned month = 0, day = 0;
+  if (!parseWhole(text.substr(0, 4), year) || !parseWhole(text.substr(5, 2), month) ||
+      !parseWhole(text.substr(8, 2), day))
+    return false;
+  return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
+}
+
 // Whether `word` is one of the '|'-separated words of a choice flag's value name.
 bool isChoice(std::string_view choices, std::string_view word) {
   while (true) {
@@ -196,6 +210,10 @@ std::string applyValue(const Flag& flag, std::string_view value, Options& option
       return {};
     case ValueKind::Choice:
       if (!isChoice(flag.valueName, value)) return notA("one of " + joinChoices(flag.valueName));
+      field<std::string Options::*>(options, flag) = std::string(value);
+      return {};
+    case ValueKind::Date:
+      if (!parseDate(value)) return notA("a calendar day YYYY-MM-DD");
       field<std::string Options::*>(options, flag) = std::string(value);
       return {};
     case ValueKind::Date:

@@ -35,6 +35,7 @@ struct Options {
   long long atFrame = 60;             // --at-frame N: the frame --screenshot writes, from 0
   std::optional<long long> fps;       // --fps N: frame-rate cap of the window (0: none); unset = vsync
   std::string today;                  // --today YYYY-MM-DD: the calendar day of the daily reward and player log; empty = the clock's
+  std::string today;                  // --today YYYY-MM-DD: the calendar day of the daily reward and player log; empty = the clock's
 };
 
 struct ParseResult {

@@ -36,6 +36,7 @@
 #include "games/tiles/register_tiles.h"
 #include "kelto/register.h"
 #include "kelto/save/game_save.h"
+#include "kelto/save/game_save.h"
 
 namespace app {
 namespace {
@@ -61,6 +62,7 @@ void setUpDevice(const Options& options) {
   if (options.lang == "en") device.language = engine::SystemLanguage::English;
   if (!options.dataDir.empty()) engine::setPersistentDataPath(options.dataDir);
   if (options.seed) engine::Random::shared().seed(*options.seed);
+  if (!options.today.empty()) KeltoKit::GameSave::PlayerLog::setTodayOverride(options.today);
   if (!options.today.empty()) KeltoKit::GameSave::PlayerLog::setTodayOverride(options.today);
   device.screenWidth = options.size.width;  // a window replaces these with its drawn size
   device.screenHeight = options.size.height;

@@ -10,7 +10,7 @@ namespace engine {
 glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
                      float deltaTime, float maxSpeed) {
   if (!(deltaTime > 0)) return current;
-  smoothTime = std::max(smoothTime, 1e-4f);
+  smoothTime = smoothTime > 1e-4f ? smoothTime : 1e-4f;  // NaN too: the shortest glide
   // The spring's exact decay e^-x, by a polynomial that is close for the x of game frames.
   const float omega = 2 / smoothTime;
   const float x = omega * deltaTime;

@@ -11,7 +11,7 @@ namespace engine {
 // Moves `current` towards `target` like a critically damped spring that takes about
 // `smoothTime` seconds to get there, never overshooting it. `velocity` (m/s) is the caller's
 // state between calls, updated here; `maxSpeed` caps the speed. A `deltaTime` of 0 or less
-// leaves everything as it is.
+// leaves everything as it is; a smoothTime of 0, below or NaN is the shortest glide there is.
 glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
                      float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 

@@ -2,6 +2,8 @@
 // cap, holds at no time), capped steps, and look rotations with their awkward directions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/motion_math.h"
 
@@ -53,6 +55,15 @@ TEST(SmoothDampTest, NoTimeMovesNothing) {
   for (float frame : {0.0f, -0.1f, std::nanf("")}) {
     EXPECT_EQ(smoothDamp({1, 2, 3}, {9, 9, 9}, velocity, 0.15f, frame), glm::vec3(1, 2, 3));
     EXPECT_EQ(velocity, glm::vec3(3, 0, 0));
+  }
+}
+
+TEST(SmoothDampTest, NoSmoothTimeArrivesInOneFrameAndStaysFinite) {
+  for (float smoothTime : {0.0f, -1.0f, std::nanf("")}) {
+    glm::vec3 velocity(0);
+    glm::vec3 reached = smoothDamp({0, 0, 0}, {4, -2, 1}, velocity, smoothTime, 0.02f);
+    EXPECT_NEAR(glm::distance(reached, glm::vec3(4, -2, 1)), 0, 1e-3f) << smoothTime;
+    EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
   }
 }
 
