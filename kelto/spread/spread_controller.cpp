@@ -46,7 +46,7 @@ void SpreadController::DoView() {
 
 void SpreadController::ViewSpread() {
   if (SpreadManager* manager = SpreadManager::instance()) {
-    if (engine::Image* cover = spreadCover.get()) cover->sprite = manager->GetAppCover();
+    ShowPicture(spreadCover.get(), manager->GetAppCover());
     if (auto* analytics = Manager::KeltoManager::analyticsManager())
       analytics->CustomEvent("spread", {{"type", "view"}, {"name", manager->GetAppName()}});
   }

@@ -37,9 +37,10 @@ void SpreadManager::Reflect(engine::Reflection<SpreadManager>& r) {
       .operation("ScreenDismissed", &SpreadManager::ScreenDismissed);
 }
 
-void SpreadManager::Awake() { registerOrRetire(); }
-
-void SpreadManager::Start() {
+// The record is read when the manager is added, not on its first frame: the views of the scene
+// that loads with it are enabled before that frame and ask for the promoted app at once.
+void SpreadManager::Awake() {
+  if (!registerOrRetire()) return;
   KeltoManager* manager = KeltoManager::instance();
   if (!manager) return;
   if (const MarketInfo* market = manager->marketInfo()) _marketInfo = *market;
@@ -50,8 +51,9 @@ void SpreadManager::Start() {
   _spreadConfig = storedRecord();
   if (!_spreadConfig && manager->gameSettings && manager->gameSettings->spreadConfig)
     _spreadConfig = *manager->gameSettings->spreadConfig;
-  VerifyPictures();
 }
+
+void SpreadManager::Start() { VerifyPictures(); }
 
 // A stored copy that no longer reads (damaged, or absurd) gives way to the settings' copy.
 std::optional<SpreadConfig> SpreadManager::storedRecord() const {

@@ -58,8 +58,8 @@ class SpreadManager : public Utils::Singleton<SpreadManager> {
   // The text after the last "/"; the whole address when it has none or ends in "/".
   static std::string GetFileName(std::string_view address);
 
-  void Awake() override;
-  void Start() override;
+  void Awake() override;  // reads the market info and the record
+  void Start() override;  // fetches the pictures the cache lacks
 
   static void Reflect(engine::Reflection<SpreadManager>& r);
 

@@ -27,7 +27,7 @@ void SpreadViewController::Reflect(engine::Reflection<SpreadViewController>& r) 
 }
 
 void SpreadViewController::Setup(std::shared_ptr<const engine::Sprite> cover) {
-  if (engine::Image* image = spreadCover.get()) image->sprite = std::move(cover);
+  ShowPicture(spreadCover.get(), std::move(cover));
 }
 
 // The opening tweens are not kept: they run to their end, or die with the screen's nodes.

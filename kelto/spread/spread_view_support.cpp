@@ -17,11 +17,17 @@ void PlayButtonSound() {
   if (Audio::AudioPlayer::IsInstanceExists()) Audio::AudioPlayer::instance()->PlaySFX(1.0f);
 }
 
+void ShowPicture(engine::Image* image, std::shared_ptr<const engine::Sprite> picture) {
+  if (!image) return;
+  image->setEnabled(picture != nullptr);
+  image->sprite = std::move(picture);
+}
+
 void RefreshIcon(engine::Image* icon) {
   SpreadManager* manager = SpreadManager::instance();
   if (!manager || !icon) return;
   const SpreadConfig* record = manager->spreadConfig();
-  icon->sprite = record ? manager->LoadSprite(record->iconUrl) : nullptr;
+  ShowPicture(icon, record ? manager->LoadSprite(record->iconUrl) : nullptr);
 }
 
 engine::TweenHandle StartBob(engine::RectTransform& root) {

@@ -41,11 +41,12 @@ void LoadingController::Reflect(engine::Reflection<LoadingController>& r) {
       .field("maxDuration", &LoadingController::maxDuration);
 }
 
-// Without the cross-promotion manager the template's cover stays.
+// Without the cross-promotion manager, or before its cover has downloaded, the template's cover
+// stays: an empty cover would leave a hole in the loading screen.
 void LoadingController::Start() {
   engine::Image* cover = coverImage.get();
-  if (cover)
-    if (Spread::SpreadManager* spread = Spread::SpreadManager::instance()) cover->sprite = spread->GetAppCover();
+  if (Spread::SpreadManager* spread = Spread::SpreadManager::instance(); cover && spread)
+    if (auto picture = spread->GetAppCover()) cover->sprite = std::move(picture);
   if (!cover) {
     slideIn();
     return;

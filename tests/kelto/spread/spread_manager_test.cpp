@@ -67,6 +67,17 @@ TEST_F(SpreadManagerTest, StartsWithTheSettingsRecordAndCachesItsThreePictures) 
   EXPECT_NE(spread().GetAppIcon()->pixels, icon->pixels) << "decoded anew on every call";
 }
 
+// The main menu loads with the app manager's first frame, so its views ask before the manager's
+// own first frame.
+TEST_F(SpreadManagerTest, TheRecordIsInForceAsSoonAsTheAppManagerHasAddedTheManager) {
+  writeAsset("templates/SpreadView.json", kSpreadViewTemplate);
+  engine::StoredSettings::shared().setString(SpreadManager::PREF_KEY_SPREAD_CONFIG, record("app3", 0));
+  boot(settings(record("app2", 1)));
+  ASSERT_NE(SpreadManager::instance(), nullptr);
+  ASSERT_NE(spread().spreadConfig(), nullptr);
+  EXPECT_EQ(spread().spreadConfig()->enName, "app3");
+}
+
 TEST_F(SpreadManagerTest, AFileInTheCacheIsNeverFetchedAgain) {
   servePicturesOf("app2");
   bootSpread(settings(record("app2", 1)));

@@ -126,6 +126,18 @@ TEST_F(SpreadViewsTest, TheIconButtonBobsAndFollowsNewRecordsWithoutMoving) {
   EXPECT_EQ(widthOf(*button->spreadIcon), 12);
 }
 
+TEST_F(SpreadViewsTest, AnIconWithoutItsPictureIsSwitchedOffNotDrawnAsABlankRectangle) {
+  std::filesystem::remove(cacheFile("app2-icon.png"));
+  SpreadController& controller = makeController();
+  step();
+  EXPECT_EQ(controller.spreadIcon->sprite, nullptr);
+  EXPECT_FALSE(controller.spreadIcon->enabled());
+  ASSERT_TRUE(engine::writePng(cacheFile("app2-icon.png"), 8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)));
+  SpreadManager::SpreadAppUpdated();
+  EXPECT_TRUE(controller.spreadIcon->enabled());
+  EXPECT_EQ(widthOf(*controller.spreadIcon), 8);
+}
+
 TEST_F(SpreadViewsTest, TheScreensControlsCannotBePressedUntilTheCoverHasGrownAndTheyHaveFadedIn) {
   spread().DoView();
   auto* screen = uiCanvas().getComponentInChildren<SpreadViewController>(true);
@@ -171,13 +183,23 @@ TEST_F(SpreadViewsTest, ASpreadButtonWithoutAButtonSaysSoOnce) {
   EXPECT_EQ(log.count(LogLevel::Warning, "there is no button on its node or below it"), 1);
 }
 
-TEST_F(SpreadViewsTest, TheLoadingScreenShowsThePromotedAppsCover) {
-  engine::Node* screen = world->createNode("Loading");
-  auto* loading = screen->addComponent<KeltoKit::Loading::LoadingController>();
-  loading->coverImage = world->createNode("Cover", screen)->addComponent<engine::Image>();
-  loading->maxDuration = 100;
+TEST_F(SpreadViewsTest, TheLoadingScreenShowsThePromotedAppsCoverOnceItHasOne) {
+  auto makeLoading = [this] {
+    engine::Node* screen = world->createNode("Loading");
+    auto* loading = screen->addComponent<KeltoKit::Loading::LoadingController>();
+    loading->coverImage = world->createNode("Cover", screen)->addComponent<engine::Image>();
+    loading->coverImage->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"sprites/template_cover.png"});
+    loading->maxDuration = 100;
+    return loading;
+  };
+  auto* shown = makeLoading();
   step();
-  EXPECT_EQ(widthOf(*loading->coverImage), 16);
+  EXPECT_EQ(widthOf(*shown->coverImage), 16);
+  std::filesystem::remove(cacheFile("app2-cover-en.png"));
+  auto* kept = makeLoading();
+  step();
+  ASSERT_TRUE(kept->coverImage->sprite);
+  EXPECT_EQ(kept->coverImage->sprite->path, "sprites/template_cover.png") << "no cover yet: the template's stays";
 }
 
 class RenderTextureConsumerTest : public SpreadViewsTest {
