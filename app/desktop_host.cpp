@@ -17,11 +17,14 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/world.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kAnalyticsFileName = "host-analytics.jsonl";
+constexpr const char* kCallsFileName = "host-calls.jsonl";
+constexpr std::string_view kAdsCallbackNode = "AdsManager";
 constexpr const char* kBrowserOpener = "xdg-open";
 constexpr std::string_view kExtraSubject = "android.intent.extra.SUBJECT";
 constexpr std::string_view kExtraText = "android.intent.extra.TEXT";
@@ -33,14 +36,25 @@ bool isAnalytics(std::string_view method) {
   return std::find(kAnalyticsMethods.begin(), kAnalyticsMethods.end(), method) != kAnalyticsMethods.end();
 }
 
-// {"method": ..., "args": [...]} with ints as numbers and texts as strings, in this key order.
-std::string analyticsLine(std::string_view method, std::span<const engine::HostArgument> arguments) {
+// The JSON of a host argument list: ints as numbers, texts as strings.
+nlohmann::ordered_json argumentsJson(std::span<const engine::HostArgument> arguments) {
   nlohmann::ordered_json args = nlohmann::ordered_json::array();
   for (const engine::HostArgument& argument : arguments)
     std::visit([&args](const auto& value) { args.push_back(value); }, argument);
+  return args;
+}
+
+int intAt(std::span<const engine::HostArgument> arguments, std::size_t index) {
+  if (index >= arguments.size()) return 0;
+  const int* number = std::get_if<int>(&arguments[index]);
+  return number ? *number : 0;
+}
+
+// {"method": ..., "args": [...]} with ints as numbers and texts as strings, in this key order.
+std::string analyticsLine(std::string_view method, std::span<const engine::HostArgument> arguments) {
   nlohmann::ordered_json line;
   line["method"] = method;
-  line["args"] = std::move(args);
+  line["args"] = argumentsJson(arguments);
   return line.dump();
 }
 
@@ -73,21 +87,83 @@ bool isBrowserAddress(std::string_view url) {
          });
 }
 
-DesktopHost::DesktopHost(std::ostream& out)
-    : analyticsPath_(engine::persistentDataPath() / kAnalyticsFileName), out_(out) {}
+DesktopHost::DesktopHost(std::ostream& out, AdOutcome ads, float adSeconds)
+    : analyticsPath_(engine::persistentDataPath() / kAnalyticsFileName),
+      out_(out),
+      calls_{engine::persistentDataPath() / kCallsFileName, {}, false},
+      ads_(ads, adSeconds) {}
 
 void DesktopHost::call(std::string_view method, std::span<const engine::HostArgument> arguments) {
+  answer(method, arguments);
+  nlohmann::ordered_json line;
+  line["method"] = method;
+  line["args"] = argumentsJson(arguments);
+  calls_.write(line.dump());
+}
+
+bool DesktopHost::callBool(std::string_view method, std::span<const engine::HostArgument> arguments) {
+  const bool result = answer(method, arguments);
+  nlohmann::ordered_json line;
+  line["method"] = method;
+  line["args"] = argumentsJson(arguments);
+  line["result"] = result;
+  calls_.write(line.dump());
+  return result;
+}
+
+// No other apps and no ad-free purchase exist on the desktop, so those queries answer false.
+bool DesktopHost::answer(std::string_view method, std::span<const engine::HostArgument> arguments) {
   if (isAnalytics(method)) {
     writeAnalytics(method, arguments);
-    return;
+    return false;
   }
   if (method == "removeSlash") engine::log::info("host: splash removed");
   if (method == "startActivity") share(arguments);
   if (method == "openURL") openUrl(arguments);
+  return answerAds(method, arguments);
+}
+
+bool DesktopHost::answerAds(std::string_view method, std::span<const engine::HostArgument> arguments) {
+  const std::string key = textAt(arguments, 0);
+  if (method == "initAds" || method == "refresh") ads_.initAds(key);
+  else if (method == "showBannerAd") ads_.showBanner(key);
+  else if (method == "hideBannerAd") ads_.hideBanner();
+  else if (method == "isBannerAdShown") return ads_.isBannerShown();
+  else if (method == "isInterstitialAdReady") return ads_.isReady(AdKind::Interstitial, key);
+  else if (method == "isRewardedVideoAdReady") return ads_.isReady(AdKind::RewardedVideo, key);
+  else if (method == "showInterstitialAd") ads_.show(AdKind::Interstitial, key);
+  else if (method == "showRewardedVideoAd") ads_.show(AdKind::RewardedVideo, key);
+  else if (method == "showNativeAd") ads_.showNative(intAt(arguments, 0));
+  else if (method == "hideNativeAd") ads_.hideNative(intAt(arguments, 0));
+  return false;
 }
 
 void DesktopHost::beforeUpdate() {
   std::erase_if(openers_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+  engine::World* world = engine::World::current();
+  if (!world) return;
+  ads_.advance(world->time().unscaledDeltaTime);
+  overlay_.sync(*world, ads_);
+  for (const HostCallback& callback : ads_.takeCallbacks()) {
+    nlohmann::ordered_json line;
+    line["callback"] = callback.name;
+    line["argument"] = callback.argument;
+    calls_.write(line.dump());
+    engine::deliverHostMessage(*world, kAdsCallbackNode, callback.name, callback.argument);
+  }
+}
+
+void DesktopHost::LineLog::write(const std::string& line) {
+  if (broken) return;
+  if (!file.is_open()) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (!error) file.open(path, std::ios::app);
+  }
+  if (file) file << line << '\n' << std::flush;
+  if (file) return;
+  broken = true;
+  engine::log::warning("host: cannot write the host log " + path.string() + "; host calls are not logged from now on");
 }
 
 void DesktopHost::share(std::span<const engine::HostArgument> arguments) {
@@ -109,12 +185,6 @@ void DesktopHost::openUrl(std::span<const engine::HostArgument> arguments) {
     return;
   }
   openers_.push_back(pid);
-}
-
-// No other apps and no ad-free purchase exist on the desktop, so every query answers false.
-bool DesktopHost::callBool(std::string_view method, std::span<const engine::HostArgument> arguments) {
-  call(method, arguments);
-  return false;
 }
 
 void DesktopHost::writeAnalytics(std::string_view method, std::span<const engine::HostArgument> arguments) {

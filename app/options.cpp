@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <chrono>
 #include <cmath>
 #include <variant>
 
@@ -20,7 +19,7 @@ enum class ValueKind {
   Text,     // any non-empty text
   Choice,   // one of the words of the flag's value name, separated by '|'
   Size,     // WIDTHxHEIGHT, each a whole number from 1 to kMaxSide
-  Date,     // a calendar day YYYY-MM-DD
+  Url,      // an http:// or https:// address with a host and no space or control character
   Date,     // a calendar day YYYY-MM-DD
 };
 
@@ -62,7 +61,9 @@ constexpr Flag kFlags[] = {
   {"--at-frame",   ValueKind::Count,   &Options::atFrame,    "N",       "the frame --screenshot writes, counted from 0, a --play script's frames included (default 60)"},
   {"--autoplay",   ValueKind::Switch,  &Options::autoplay,   "",        "the crossing game plays its current level to a win, then enters the next (a test and demo aid); it stops at a locked level"},
   {"--fps",        ValueKind::Count,   &Options::fps,        "N",       "cap the window at N frames per second, 0 for no cap (default: the display's refresh)"},
-  {"--today",      ValueKind::Date,    &Options::today,      "YYYY-MM-DD", "play as if it were that day: the daily reward and the launch log count it as today (default: the clock's date)"},
+  {"--ads",        ValueKind::Choice,  &Options::ads,        "rewarded|skipped|failed|none", "how full-screen ads end: a video watched to its end, closed early, failing to show, or none ready; after 2 s of game time (default rewarded)"},
+  {"--ads-endpoint", ValueKind::Url,   &Options::adsEndpoint, "URL",  "ad-configuration endpoint for every language, in place of the settings' (e.g. a local endpoint server)"},
+  {"--spread-endpoint", ValueKind::Url, &Options::spreadEndpoint, "URL", "cross-promotion endpoint for every language, in place of the settings'"},
   {"--today",      ValueKind::Date,    &Options::today,      "YYYY-MM-DD", "play as if it were that day: the daily reward and the launch log count it as today (default: the clock's date)"},
 };
 // clang-format on
@@ -94,8 +95,9 @@ std::string helpNotes() {
          "or SIGHUP arrives (headless too); each ends it cleanly, and the game is saved.\n"
          "\ndata folder: --data-dir DIR, else $KELTO_DATA_DIR, else $XDG_DATA_HOME/keltokit, else\n"
          "~/.local/share/keltokit; here: " + engine::persistentDataPath().string() + "\n"
-         "It holds the save file keltokit.sav, settings.json and host-analytics.jsonl; one game at a\n"
-         "time may use it (a second one exits with status 1).\n"
+         "It holds the save file keltokit.sav, settings.json, host-analytics.jsonl and host-calls.jsonl\n"
+         "(every call to the host and every ad call-back, one JSON object a line); one game at a time\n"
+         "may use it (a second one exits with status 1).\n"
          "assets folder: --assets DIR, else $KELTO_ASSETS_DIR, else " KELTO_DEFAULT_ASSETS_DIR "\n"
          "(./assets when that folder is gone)\n"
          "\nexit status:\n"
@@ -143,15 +145,14 @@ bool parseDate(std::string_view text) {
   return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
 }
 
-// "2026-12-25": four digits, two and two, making a day of the calendar (29 February only in leap years).
-bool parseDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  int year = 0;
-  unsigned month = 0, day = 0;
-  if (!parseWhole(text.substr(0, 4), year) || !parseWhole(text.substr(5, 2), month) ||
-      !parseWhole(text.substr(8, 2), day))
-    return false;
-  return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
+// "http://host[:port][/path]" or https, without spaces or control characters.
+bool isWebAddress(std::string_view text) {
+  std::string_view rest;
+  if (text.starts_with("http://")) rest = text.substr(7);
+  else if (text.starts_with("https://")) rest = text.substr(8);
+  else return false;
+  if (rest.empty() || rest.front() == '/' || rest.front() == ':') return false;
+  return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
 }
 
 // Whether `word` is one of the '|'-separated words of a choice flag's value name.
@@ -216,8 +217,8 @@ std::string applyValue(const Flag& flag, std::string_view value, Options& option
       if (!parseDate(value)) return notA("a calendar day YYYY-MM-DD");
       field<std::string Options::*>(options, flag) = std::string(value);
       return {};
-    case ValueKind::Date:
-      if (!parseDate(value)) return notA("a calendar day YYYY-MM-DD");
+    case ValueKind::Url:
+      if (!isWebAddress(value)) return notA("an http:// or https:// address with a host");
       field<std::string Options::*>(options, flag) = std::string(value);
       return {};
     case ValueKind::Size: {

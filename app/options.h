@@ -34,7 +34,9 @@ struct Options {
   std::string screenshot;             // --screenshot FILE: write frame --at-frame as PNG, then quit
   long long atFrame = 60;             // --at-frame N: the frame --screenshot writes, from 0
   std::optional<long long> fps;       // --fps N: frame-rate cap of the window (0: none); unset = vsync
-  std::string today;                  // --today YYYY-MM-DD: the calendar day of the daily reward and player log; empty = the clock's
+  std::string ads = "rewarded";       // --ads rewarded|skipped|failed|none: how the desktop's full-screen ads end
+  std::string adsEndpoint;            // --ads-endpoint URL: replaces the settings' ad-configuration endpoints
+  std::string spreadEndpoint;         // --spread-endpoint URL: replaces the settings' cross-promotion endpoints
   std::string today;                  // --today YYYY-MM-DD: the calendar day of the daily reward and player log; empty = the clock's
 };
 

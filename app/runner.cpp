@@ -34,8 +34,8 @@
 #include "games/crossing/autoplay.h"
 #include "games/crossing/register_crossing.h"
 #include "games/tiles/register_tiles.h"
+#include "kelto/core/kelto_manager.h"
 #include "kelto/register.h"
-#include "kelto/save/game_save.h"
 #include "kelto/save/game_save.h"
 
 namespace app {
@@ -62,7 +62,6 @@ void setUpDevice(const Options& options) {
   if (options.lang == "en") device.language = engine::SystemLanguage::English;
   if (!options.dataDir.empty()) engine::setPersistentDataPath(options.dataDir);
   if (options.seed) engine::Random::shared().seed(*options.seed);
-  if (!options.today.empty()) KeltoKit::GameSave::PlayerLog::setTodayOverride(options.today);
   if (!options.today.empty()) KeltoKit::GameSave::PlayerLog::setTodayOverride(options.today);
   device.screenWidth = options.size.width;  // a window replaces these with its drawn size
   device.screenHeight = options.size.height;
@@ -216,8 +215,10 @@ int run(const Options& options, std::ostream& out) {
   registerTilesComponents();
   engine::registerRenderComponents();
 
-  DesktopHost host;
+  // A window gives a person time to read the ad and click it; headless, the flag decides at once.
+  DesktopHost host(std::cout, adOutcomeNamed(options.ads).value_or(AdOutcome::Rewarded), options.headless ? 2.0f : 5.0f);
   engine::setHost(&host);
+  KeltoKit::Manager::KeltoManager::OverrideEndpoints(options.adsEndpoint, options.spreadEndpoint);
   int status = 0;
   std::unique_ptr<engine::AudioOutput> sound = openSound(options, assets);
   {

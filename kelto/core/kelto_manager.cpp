@@ -158,11 +158,18 @@ std::string KeltoManager::endpointFor(const std::string& chinese, const std::str
   return localization->isChinese() ? chinese : english;
 }
 
+void KeltoManager::OverrideEndpoints(std::string adsHost, std::string spreadHost) {
+  s_adsHostOverride = std::move(adsHost);
+  s_spreadHostOverride = std::move(spreadHost);
+}
+
 std::string KeltoManager::adsHostUrl() const {
+  if (!s_adsHostOverride.empty()) return s_adsHostOverride;
   return gameSettings ? endpointFor(gameSettings->adsHostZhUrl, gameSettings->adsHostEnUrl) : std::string();
 }
 
 std::string KeltoManager::spreadHostUrl() const {
+  if (!s_spreadHostOverride.empty()) return s_spreadHostOverride;
   return gameSettings ? endpointFor(gameSettings->spreadHostZhUrl, gameSettings->spreadHostEnUrl) : std::string();
 }
 

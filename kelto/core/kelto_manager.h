@@ -70,6 +70,9 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   // a localization manager or settings.
   std::string adsHostUrl() const;
   std::string spreadHostUrl() const;
+  // Endpoints that replace the settings' for every language for the rest of the process (the
+  // app's endpoint flags); an empty text keeps the settings' endpoint.
+  static void OverrideEndpoints(std::string adsHost, std::string spreadHost);
   int progress() const { return 0; }
   int stars() const { return 0; }
   bool hasDailyRewardClaimed() const;
@@ -158,6 +161,7 @@ class KeltoManager : public Utils::Singleton<KeltoManager> {
   static inline engine::Ref<engine::Node> s_adsManagerNode;
   static inline engine::Ref<Bridge::AdsManager> s_adsManager;
   static inline engine::Ref<Utils::WebRequest> s_webRequest;
+  static inline std::string s_adsHostOverride, s_spreadHostOverride;
 };
 
 }  // namespace KeltoKit::Manager

@@ -112,8 +112,9 @@ TEST_F(DesktopHostTest, SplashRemovalIsLogged) {
 TEST_F(DesktopHostTest, OtherMethodsAreAcceptedSilently) {
   DesktopHost host;
   engine::LogCapture capture;
-  callWith(host, "showBannerAd", {std::string("admob"), 0});
-  callWith(host, "initAds", {std::string("{}")});
+  callWith(host, "vibrate", {std::string("short"), 0});
+  callWith(host, "rateApp", {std::string("{}")});
+  EXPECT_FALSE(host.callBool("isSignedIn", {}));
   callWith(host, "hideNativeAd", {1});
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_FALSE(std::filesystem::exists(analyticsFile()));

@@ -19,7 +19,8 @@ bool sameOptions(const Options& a, const Options& b) {
          a.seed == b.seed && a.lang == b.lang && a.deviceId == b.deviceId &&
          a.dumpTree == b.dumpTree && a.size == b.size && a.fullscreen == b.fullscreen &&
          a.screenshot == b.screenshot && a.atFrame == b.atFrame && a.fps == b.fps &&
-         a.today == b.today;
+         a.today == b.today && a.ads == b.ads && a.adsEndpoint == b.adsEndpoint &&
+         a.spreadEndpoint == b.spreadEndpoint;
 }
 
 struct GoodCase {
@@ -62,6 +63,10 @@ TEST(Options, GoodCommandLines) {
       {{"--at-frame=120"}, [](Options& o) { o.atFrame = 120; }},
       {{"--fps", "30"}, [](Options& o) { o.fps = 30; }},
       {{"--fps=0"}, [](Options& o) { o.fps = 0; }},
+      {{"--ads", "skipped"}, [](Options& o) { o.ads = "skipped"; }},
+      {{"--ads=none"}, [](Options& o) { o.ads = "none"; }},
+      {{"--ads-endpoint", "http://127.0.0.1:8080/ads"}, [](Options& o) { o.adsEndpoint = "http://127.0.0.1:8080/ads"; }},
+      {{"--spread-endpoint=https://example.test/next"}, [](Options& o) { o.spreadEndpoint = "https://example.test/next"; }},
       {{"--today", "2026-12-26"}, [](Options& o) { o.today = "2026-12-26"; }},
       {{"--today=2024-02-29"}, [](Options& o) { o.today = "2024-02-29"; }},
       {{"--headless", "--frames", "600", "--dt=0.05", "--scene", "Boot", "--seed", "7",
@@ -159,6 +164,12 @@ TEST(Options, BadCommandLinesGiveOneLineAndDefaultOptions) {
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--at-frame", "-1"}, "--at-frame: \"-1\" is not a whole number >= 0"},
       {{"--fps", "sixty"}, "--fps: \"sixty\" is not a whole number >= 0"},
+      {{"--ads", "watched"}, "--ads: \"watched\" is not one of rewarded, skipped, failed, none"},
+      {{"--ads-endpoint", "ftp://host/ads"}, "--ads-endpoint: \"ftp://host/ads\" is not an http:// or https:// address with a host"},
+      {{"--ads-endpoint", "http://"}, "--ads-endpoint: \"http://\" is not an http:// or https:// address with a host"},
+      {{"--spread-endpoint", "http://a b/"}, "--spread-endpoint: \"http://a b/\" is not an http:// or https:// address with a host"},
+      {{"--spread-endpoint", "https:///next"}, "--spread-endpoint: \"https:///next\" is not an http:// or https:// address with a host"},
+      {{"--ads-endpoint"}, "--ads-endpoint needs a value"},
   };
   for (const BadCase& c : cases) {
     std::string line;
@@ -176,7 +187,8 @@ TEST(Options, HelpListsEveryFlagOnItsOwnLine) {
   for (const char* flag : {"--help", "--headless", "--frames N", "--dt SECONDS", "--scene NAME",
                            "--data-dir DIR", "--assets DIR", "--seed N", "--lang zh|en",
                            "--device-id TEXT", "--dump-tree", "--size WxH", "--fullscreen",
-                           "--screenshot FILE", "--at-frame N", "--fps N"}) {
+                           "--screenshot FILE", "--at-frame N", "--fps N", "--ads rewarded|skipped|failed|none",
+                           "--ads-endpoint URL", "--spread-endpoint URL"}) {
     std::size_t at = help.find(std::string("\n  ") + flag + " ");
     EXPECT_NE(at, std::string::npos) << flag;
   }
