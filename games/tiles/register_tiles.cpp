@@ -15,6 +15,8 @@
 #include "games/tiles/floating_text.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/moving_platform.h"
+#include "games/tiles/pattern.h"
+#include "games/tiles/pattern_loader.h"
 #include "games/tiles/pot.h"
 #include "games/tiles/shooter.h"
 #include "games/tiles/sliding_ground.h"
@@ -54,6 +56,8 @@ void registerTilesComponents() {
   registerComponent<Tesk::Bullet>("Bullet");
   registerComponent<Tesk::Slime>("Slime");
   registerComponent<Tesk::EnemySpawnPoint>("EnemySpawnPoint");
+  registerComponent<Tesk::Pattern>("Pattern");
+  registerComponent<Tesk::PatternLoader>("PatternLoader");
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");
