@@ -11,7 +11,8 @@ namespace KeltoKit::Utils {
 // application/x-www-form-urlencoded and answers the response body, or nothing after logging an
 // error when the address, the connection, the time limit or an error status (400 and above)
 // fails it. An "https" address is asked over HTTP/1.0 with the certificate chain and host name
-// checked. Blocks for up to `limit`; meant for a thread that may block.
+// checked. Blocks for up to `limit`; meant for a thread that may block. Hazard: the error line
+// goes to the engine log, which is not locked, so a caller off the main loop races its writers.
 std::optional<std::string> blockingFormPost(std::string_view url, std::string_view data,
                                             std::chrono::milliseconds limit = std::chrono::milliseconds{5000});
 
