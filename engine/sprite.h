@@ -19,7 +19,7 @@ struct Sprite {
   // Pixels decoded at run time (a downloaded picture): when set they are shown instead of the
   // file at `path`, which then only names the picture. Shared, so copies of the sprite show one
   // texture, freed with the last of them.
-  std::shared_ptr<const Bitmap> pixels;
+  std::shared_ptr<const Bitmap> pixels{};
 };
 
 // A sprite field is the picture's asset path, {"path": ..., "border": [left, bottom, right, top]}
