@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/script_state_commands.h"
 #include "engine/device.h"
 #include "engine/input.h"
 #include "engine/ui/canvas.h"
@@ -35,6 +36,7 @@ struct NumberRule {
 constexpr NumberRule kPixels{"pixels", kMaxPixel, false};
 constexpr NumberRule kSeconds{"seconds", kMaxWaitSeconds, false};
 constexpr NumberRule kFrames{"whole frames", kMaxFramesPerLine, true};
+constexpr NumberRule kAmounts{"whole units", 1'000'000'000, true};
 
 struct CommandShape {
   const char* name;
@@ -46,7 +48,7 @@ struct CommandShape {
 constexpr CommandShape kCommands[] = {
     {"tap", 1, 1},      {"tap-at", 2, 2, &kPixels}, {"hold", 0, 0},        {"release", 0, 0},
     {"key", 1, 1},      {"wait", 1, 1, &kSeconds},  {"frames", 1, 1, &kFrames}, {"expect-text", 1, -1},
-    {"expect-scene", 1, 1}, {"print", 1, 1},
+    {"expect-scene", 1, 1}, {"print", 1, 1}, {"set-currency", 2, 2, &kAmounts}, {"expect-color", 2, 2},
 };
 
 const CommandShape* findCommand(const std::string& name) {
@@ -136,6 +138,12 @@ class Player {
     const std::string& c = line.command;
     engine::Input& input = engine::Input::shared();
     if (c == "tap") return tapNode(line.words[0]);
+    if (c == "set-currency" || c == "expect-color") {
+      std::optional<std::string> problem =
+          c == "expect-color" ? expectMeshColor(world_, line.words[0], line.words[1])
+                              : setCurrency(static_cast<int>(*number(line.words[0])), static_cast<int>(*number(line.words[1])));
+      return problem ? fail(*problem) : true;
+    }
     if (c == "tap-at") {
       click({static_cast<float>(*number(line.words[0])), static_cast<float>(*number(line.words[1]))});
     } else if (c == "hold") {

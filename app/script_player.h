@@ -10,6 +10,8 @@
 //   expect-text PATH T   the text control at PATH shows exactly T (the rest of the line)
 //   expect-scene NAME    the current scene is NAME
 //   print PATH           print the node's text (or its path when it has no text control)
+//   set-currency I N     the balance of currency I becomes N (whole numbers), through the app manager
+//   expect-color PATH C  the mesh renderer at PATH draws in colour C (#rrggbb)
 // Blank lines and lines starting with "#" are skipped. A script is a regular file of at most
 // 1 MiB, with lines of at most 4096 bytes.
 #include <functional>

@@ -81,7 +81,7 @@ void ShopController::BuildList() {
 }
 
 // The listed category's active item, else its first; an empty category keeps the item as it
-// was. The chosen item's entry is picked for the preview panel, so the panel never opens blank.
+// was. The chosen item's entry is picked for the preview panel, so the panel never shows blank.
 void ShopController::ChooseCurrentItem() {
   const auto& items = _currentItemCategory->items;
   auto active = std::find_if(items.begin(), items.end(), [](const std::shared_ptr<Item>& item) { return item->active(); });
@@ -92,6 +92,12 @@ void ShopController::ChooseCurrentItem() {
   }
   if (!_currentItem) return;
   ActivateItem(*_currentItem);
+  stopAllCoroutines();
+  startCoroutine(PickCurrentEntry());
+}
+
+engine::Task ShopController::PickCurrentEntry() {
+  co_await engine::WaitForEndOfFrame{};
   for (const engine::Ref<ItemController>& entry : _itemControllers)
     if (entry && entry->item() == _currentItem) entry->Activate();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/reflection.h"
+#include "engine/task.h"
 
 namespace KeltoKit::Shop {
 
@@ -46,6 +47,9 @@ class ShopController : public engine::Component {
   void BuildTabs();
   void BuildList();
   void ChooseCurrentItem();
+  // The current item's entry is picked for the preview panel at the end of the frame, once the
+  // panel below the screen is enabled and listening.
+  engine::Task PickCurrentEntry();
 
   std::vector<engine::Ref<CategoryController>> _categoryControllers;
   std::vector<engine::Ref<ItemController>> _itemControllers;

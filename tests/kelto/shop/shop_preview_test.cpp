@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "kelto/save/game_save.h"
 #include "kelto/shop/item_upgradable.h"
+#include "kelto/shop/screens/category_controller.h"
 #include "kelto/shop/screens/item_controller.h"
 #include "kelto/shop/screens/notable_mark.h"
 #include "kelto/shop/screens/preview_controller.h"
@@ -110,6 +111,20 @@ TEST_F(PreviewTest, TheButtonCostAndLinesFollowTheSelectedItemsKindAndState) {
     EXPECT_EQ(bars(), c.bars);
     step();  // the lines of this case are freed before the next
   }
+}
+
+TEST_F(PreviewTest, OpeningAndListingACategoryPreviewTheCurrentItemAtTheFramesEnd) {
+  boot();
+  openShop();
+  step();
+  EXPECT_EQ(preview().item(), &item("paint_white"));
+  EXPECT_EQ(buttonText(), "In use");
+  auto& perks = *shopScreen->categoryControllers()[2];
+  perks.Start();
+  perks.Open();
+  step();
+  EXPECT_EQ(preview().item(), &item("perk_coins"));
+  EXPECT_EQ(buttonText(), "Upgrade");
 }
 
 TEST_F(PreviewTest, UnlockBuysTheItemWithItsSoundAndThenOffersToActivateIt) {

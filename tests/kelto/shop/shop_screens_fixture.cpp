@@ -172,6 +172,7 @@ KeltoKit::Shop::ShopController& ShopScreensTest::openShop() {
   preview->clipUnlock = clipUnlock;
   preview->clipUpgrade = clipUpgrade;
   preview->clipActivate = clipActivate;
+  step();  // the screen's first frame: the previews start and the current item is picked
   return *shopScreen;
 }
 

@@ -62,7 +62,8 @@ class ShopScreensTest : public ::testing::Test, public testing_support::AppWorld
   // and steps a frame so the shop manager binds; no screen is open yet. Without `withAds` the
   // ads manager node holds no ads manager.
   void boot(std::string_view shopItemsJson = {}, bool withAds = true);
-  // A copy of "templates/Shop.json" in the world, active: the screen opens at once.
+  // A copy of "templates/Shop.json" in the world, active (the screen opens at once), after its
+  // first frame.
   KeltoKit::Shop::ShopController& openShop();
 
   static KeltoKit::Shop::Item& item(std::string_view id);
