@@ -20,6 +20,7 @@ struct BadServerCase {
   bool response;            // a response reaches the callback
   long status;              // its status, when there is one
   std::string logFragment;  // the one warning expected after "HTTP GET <url> "; empty: no line
+  bool endsAtALimit = false;  // only the total limit ends it, hundreds of frames later
 };
 
 // Short limits, so the rows that wait for a limit take a fraction of a second; the body cap
@@ -43,18 +44,19 @@ TEST_P(WebRequestBadServerTest, CallsBackOnceWithinItsLimitsAndSaysWhy) {
   net.web().setLimits(testLimits());
 
   Answer answer;
+  const std::int64_t startFrame = net.world().time().frameCount;
   const auto started = std::chrono::steady_clock::now();
   net.web().HttpGet(server.url(), "", net.recordInto(answer));
-  int frames = 0;
-  ASSERT_TRUE(net.stepUntil([&] {
-    ++frames;
-    return answer.calls > 0;
-  }));
+  ASSERT_TRUE(net.stepUntil([&] { return answer.calls > 0; }));
   const auto waited = std::chrono::steady_clock::now() - started;
   net.stepFrames(30);  // a second call would come in these frames
 
-  EXPECT_GT(frames, 1) << "the world stepped while the request was out";
   EXPECT_EQ(answer.calls, 1);
+  // Frames went on while the request waited: a frame that blocked for the request would answer
+  // within a frame or two. (The frames are a millisecond apart, the total limit 400 ms.)
+  if (c.endsAtALimit) {
+    EXPECT_GT(answer.frame - startFrame, 20);
+  }
   // The total limit ends every request; the margin is for slow (sanitized) builds.
   EXPECT_LT(waited, testLimits().total + 3s);
   EXPECT_TRUE(answer.duringStep);
@@ -74,13 +76,13 @@ TEST_P(WebRequestBadServerTest, CallsBackOnceWithinItsLimitsAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, WebRequestBadServerTest,
-    ::testing::Values(BadServerCase{Misbehaviour::NeverAnswers, false, 0, "failed: Operation timed out"},
+    ::testing::Values(BadServerCase{Misbehaviour::NeverAnswers, false, 0, "failed: Operation timed out", true},
                       BadServerCase{Misbehaviour::ClosesAtOnce, false, 0, "failed: "},
                       BadServerCase{Misbehaviour::Garbage, false, 0, "failed: "},
                       BadServerCase{Misbehaviour::NotFoundHtml, true, 404, "answered status 404"},
                       BadServerCase{Misbehaviour::InvalidJson, true, 200, ""},
                       BadServerCase{Misbehaviour::HugeBody, false, 0, "failed: the body is longer than 8388608 bytes"},
-                      BadServerCase{Misbehaviour::SlowDrip, false, 0, "failed: Operation timed out"}),
+                      BadServerCase{Misbehaviour::SlowDrip, false, 0, "failed: Operation timed out", true}),
     [](const ::testing::TestParamInfo<BadServerCase>& test) {
       std::string name(endpoint_server::misbehaviourName(test.param.misbehaviour));
       std::erase(name, '-');
