@@ -67,8 +67,6 @@ std::optional<SpreadConfig> SpreadManager::storedRecord() const {
   return record;
 }
 
-Utils::WebRequest* SpreadManager::webRequest() const { return node().getComponent<Utils::WebRequest>(); }
-
 const std::string& SpreadManager::pickByLanguage(const std::string& chinese, const std::string& english) const {
   auto* localization = KeltoManager::localizationManager();
   return !localization || localization->isChinese() ? chinese : english;
@@ -117,7 +115,7 @@ void SpreadManager::VerifyPictures() {
 }
 
 void SpreadManager::Download(const std::string& address) {
-  Utils::WebRequest* web = webRequest();
+  Utils::WebRequest* web = KeltoManager::webRequest();
   if (!web) return;
   const std::string fileName = GetFileName(address);
   if (!IsSafeCacheName(fileName)) {
@@ -166,7 +164,7 @@ void SpreadManager::DoSpread() {
 }
 
 void SpreadManager::RequestNextApp() {
-  Utils::WebRequest* web = webRequest();
+  Utils::WebRequest* web = KeltoManager::webRequest();
   KeltoManager* manager = KeltoManager::instance();
   if (!web || !manager) return;
   const std::string query = "marketId=" + _marketInfo.marketId + "&spreadStep=" + std::to_string(_spreadConfig->step);

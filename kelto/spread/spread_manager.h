@@ -3,7 +3,8 @@
 // the picture cache, opens its store page when the player follows the promotion and then asks
 // the cross-promotion endpoint for the next app. The record starts as the stored copy of the
 // last answer, else the settings asset's copy; every answer that reads replaces it and is
-// stored. Lives on the app manager's node, which also carries the HTTP component it uses.
+// stored. Lives on the app manager's node; its requests go through the app manager's HTTP
+// component.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,8 @@ namespace engine {
 struct Sprite;
 }
 namespace KeltoKit::Utils {
-class WebRequest;
 class WebResponse;
-}  // namespace KeltoKit::Utils
+}
 
 namespace KeltoKit::Spread {
 
@@ -66,7 +66,6 @@ class SpreadManager : public Utils::Singleton<SpreadManager> {
  private:
   std::optional<SpreadConfig> storedRecord() const;
   const std::string& pickByLanguage(const std::string& chinese, const std::string& english) const;
-  Utils::WebRequest* webRequest() const;
   void VerifyPictures();
   void Download(const std::string& address);
   void RequestNextApp();

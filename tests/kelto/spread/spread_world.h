@@ -105,12 +105,11 @@ class SpreadWorld : public ui_test::UiWorld {
            (withScreen ? R"(, "spreadViewScreenTemplate": {"asset": "templates/SpreadView.json"}})" : "}");
   }
 
-  // Boots the app with `settingsJson`, gives the app manager's node its HTTP component when the
-  // manager did not, and steps the frame in which the cross-promotion manager starts.
+  // Boots the app with `settingsJson` and steps the frame in which the cross-promotion manager
+  // starts.
   void bootSpread(const std::string& settingsJson) {
     writeAsset("templates/SpreadView.json", kSpreadViewTemplate);
     boot(settingsJson);
-    addWebRequest();
     step();
     ASSERT_NE(SpreadManager::instance(), nullptr);
   }
@@ -122,15 +121,10 @@ class SpreadWorld : public ui_test::UiWorld {
     store.emplace(data / "settings.json");
     engine::StoredSettings::setShared(&*store);
     bootApp();
-    addWebRequest();
     step();
   }
 
-  void addWebRequest() {
-    engine::Node& app = manager().node();
-    if (!app.getComponent<KeltoKit::Utils::WebRequest>()) app.addComponent<KeltoKit::Utils::WebRequest>();
-  }
-  KeltoKit::Utils::WebRequest& web() { return *manager().node().getComponent<KeltoKit::Utils::WebRequest>(); }
+  KeltoKit::Utils::WebRequest& web() { return *KeltoKit::Manager::KeltoManager::webRequest(); }
 
   SpreadManager& spread() { return *SpreadManager::instance(); }
 
