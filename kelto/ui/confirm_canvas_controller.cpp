@@ -5,11 +5,16 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "kelto/audio/audio_player.h"
+#include "kelto/core/constants.h"
+#include "kelto/ui/in_game_ads.h"
 
 namespace KeltoKit::UI {
 
 void ConfirmCanvasController::Reflect(engine::Reflection<ConfirmCanvasController>& r) {
-  r.operation("Confirm", &ConfirmCanvasController::Confirm).operation("Cancel", &ConfirmCanvasController::Cancel);
+  r.field("confirmWithVideo", &ConfirmCanvasController::confirmWithVideo)
+      .field("videoIndex", &ConfirmCanvasController::videoIndex)
+      .operation("Confirm", &ConfirmCanvasController::Confirm)
+      .operation("Cancel", &ConfirmCanvasController::Cancel);
 }
 
 void ConfirmCanvasController::Setup(std::function<void(bool confirmed)> answerCallback) {
@@ -25,7 +30,27 @@ void ConfirmCanvasController::Start() {
   tweeningCanvas->Open(nullptr);
 }
 
-void ConfirmCanvasController::Confirm() { answer(true, 1.0f); }
+void ConfirmCanvasController::Confirm() {
+  if (confirmWithVideo) ConfirmAfterVideo();
+  else answer(true, 1.0f);
+}
+
+void ConfirmCanvasController::ConfirmAfterVideo() {
+  if (_videoShowing) return;
+  IInGameAds* ads = IInGameAds::instance();
+  if (!ads || !ads->IsRewardedVideoAdReady(videoIndex)) {
+    ToastLocalized(Manager::Constants::LOCALIZATION_KEY_NO_VIDEO);
+    return;
+  }
+  _videoShowing = true;
+  engine::Ref<ConfirmCanvasController> self(this);
+  ads->ShowRewardedVideoAd([self](bool rewarded) {
+    if (!self) return;
+    self->_videoShowing = false;
+    if (rewarded) self->answer(true, 1.0f);
+    else ToastLocalized(Manager::Constants::LOCALIZATION_KEY_VIDEO_NOT_FINISH);
+  }, videoIndex);
+}
 
 void ConfirmCanvasController::Cancel() { answer(false, 0.8f); }
 

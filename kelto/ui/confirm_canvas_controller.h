@@ -2,7 +2,9 @@
 // The yes/no dialog the app manager creates for the spin wheel offer, the level unlock and the
 // remove-ads offer. It opens its panel when it starts; Confirm and Cancel (bound to its two
 // buttons) close the panel and, once the close has ended, answer the callback and destroy the
-// dialog. The answer is given once, whichever button is pressed how often.
+// dialog. The answer is given once, whichever button is pressed how often. A dialog that
+// promises a video for its offer (`confirmWithVideo`) confirms only once a rewarded video has
+// been watched to its end; without a video, or after a skipped one, it toasts why and stays.
 #include <functional>
 
 #include "engine/component.h"
@@ -14,6 +16,9 @@ namespace KeltoKit::UI {
 
 class ConfirmCanvasController : public engine::Component, public IConfirmDialog {
  public:
+  bool confirmWithVideo = false;  // Confirm plays a rewarded video first (placement `videoIndex`)
+  int videoIndex = 0;
+
   void Setup(std::function<void(bool confirmed)> callback) override;
   virtual void Confirm();
   virtual void Cancel();
@@ -31,6 +36,9 @@ class ConfirmCanvasController : public engine::Component, public IConfirmDialog 
 
  private:
   void answer(bool confirmed, float pitch);
+  void ConfirmAfterVideo();
+
+  bool _videoShowing = false;  // a press while the video plays is not a second request
 };
 
 }  // namespace KeltoKit::UI

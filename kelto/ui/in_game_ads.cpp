@@ -5,6 +5,8 @@
 
 #include "kelto/bridge/ads_manager.h"
 #include "kelto/core/kelto_manager.h"
+#include "kelto/events/game_event.h"
+#include "kelto/localization/localization_manager.h"
 
 namespace KeltoKit::UI {
 namespace {
@@ -41,6 +43,12 @@ IInGameAds* IInGameAds::instance() {
   static std::optional<ManagerAds> view;
   view.emplace(*ads);
   return &*view;
+}
+
+void ToastLocalized(std::string_view key) {
+  Localization::LocalizationManager* localization = Manager::KeltoManager::localizationManager();
+  if (!Manager::GameEvent::ToastPoped.hasListeners() || !localization) return;
+  Manager::GameEvent::ToastPoped(localization->GetLocalizedValue(key));
 }
 
 bool IsRewardedVideoAvailable(int index) {

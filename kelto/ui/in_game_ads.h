@@ -3,6 +3,7 @@
 // component on its "AdsManager" node that implements this interface. Without an app manager,
 // instance() answers nullptr and the screens skip their ads.
 #include <functional>
+#include <string_view>
 
 namespace KeltoKit::UI {
 
@@ -26,5 +27,9 @@ class IInGameAds {
 
 // An ads manager exists and has a rewarded video ready for placement `index`.
 bool IsRewardedVideoAvailable(int index);
+
+// Toasts the localized text of `key` (why a video gave nothing); only when a toast display
+// listens and a localization manager exists.
+void ToastLocalized(std::string_view key);
 
 }  // namespace KeltoKit::UI

@@ -1,31 +1,15 @@
 #include "kelto/ui/reward_video_button.h"
 
-#include <string_view>
-
 #include "kelto/analytics/analytics_manager.h"
 #include "kelto/core/constants.h"
 #include "kelto/core/kelto_manager.h"
-#include "kelto/events/game_event.h"
-#include "kelto/localization/localization_manager.h"
 #include "kelto/ui/in_game_ads.h"
 #include "kelto/ui/menu_support.h"
 
 namespace KeltoKit::UI {
 
 using Manager::Constants;
-using Manager::GameEvent;
 using Manager::KeltoManager;
-
-namespace {
-
-// Only when a toast display listens and the text can be localized.
-void ToastLocalized(std::string_view key) {
-  Localization::LocalizationManager* localization = KeltoManager::localizationManager();
-  if (!GameEvent::ToastPoped.hasListeners() || !localization) return;
-  GameEvent::ToastPoped(localization->GetLocalizedValue(key));
-}
-
-}  // namespace
 
 void RewardVideoButton::Reflect(engine::Reflection<RewardVideoButton>& r) {
   r.field("invisibleWhenNoValid", &RewardVideoButton::invisibleWhenNoValid)

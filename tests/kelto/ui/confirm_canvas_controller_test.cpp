@@ -3,10 +3,14 @@
 // requested while one is showing is refused.
 #include "kelto/ui/confirm_canvas_controller.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "game_canvas_fixture.h"
+#include "kelto/events/game_event.h"
+#include "kelto/ui/menu_support.h"
 #include "ui_world.h"
 
 namespace {
@@ -110,5 +114,52 @@ TEST_F(ConfirmCanvasControllerTest, DialogWithoutAPanelOpensNothingAndNeverAnswe
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(dialog(), bare);
 }
+
+}  // namespace
+
+// ---- a dialog that promises a video --------------------------------------------------------------
+
+namespace {
+
+struct VideoCase {
+  const char* name;
+  bool ready;                  // a rewarded video is ready
+  std::optional<bool> watched;  // how the video shown ends; nothing: none is shown
+  std::vector<bool> answers;   // before the player cancels
+  const char* toastKey;        // empty: no toast
+  float noAdsTimer;
+};
+
+class ConfirmWithVideoTest : public ConfirmCanvasControllerTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(ConfirmWithVideoTest, ConfirmsOnlyAfterAWatchedVideo) {
+  const VideoCase& c = GetParam();
+  auto* ads = KeltoKit::Manager::KeltoManager::adsManagerNode()->addComponent<game_canvas_test::FakeAds>();
+  ads->rewardedReady = c.ready;
+  std::vector<std::string> toasts;
+  KeltoKit::Manager::GameEvent::ToastPoped.add(this, [&toasts](const std::string& text) { toasts.push_back(text); });
+  std::vector<bool> answers;
+  manager().ConfirmRemoveAds(recordInto(answers));
+  step();
+  dialog()->confirmWithVideo = true;
+  dialog()->videoIndex = 2;
+  dialog()->Confirm();
+  if (c.ready) dialog()->Confirm();  // a second press while the video plays asks for nothing more
+  EXPECT_EQ(ads->calls, c.ready ? std::vector<std::string>{"ShowRewardedVideoAd(2)"} : std::vector<std::string>{});
+  if (c.watched) ads->finish(*c.watched);
+  advance(1);
+  KeltoKit::Manager::GameEvent::ToastPoped.remove(this);
+  EXPECT_EQ(answers, c.answers);
+  EXPECT_EQ(toasts, *c.toastKey ? std::vector<std::string>{KeltoKit::UI::Localize(c.toastKey)} : std::vector<std::string>{});
+  EXPECT_NEAR(manager().noAdsTimer(), c.noAdsTimer, 1.0f) << "the timer runs while the dialog closes";
+  EXPECT_EQ(uiCanvas().childCount(), c.answers.empty() ? 1u : 0u) << "a dialog without its video stays open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmWithVideoTest,
+    ::testing::Values(VideoCase{"NoVideoReady", false, std::nullopt, {}, "LOCALIZATION_KEY_NO_VIDEO", 0},
+                      VideoCase{"VideoSkipped", true, false, {}, "LOCALIZATION_KEY_VIDEO_NOT_FINISH", 0},
+                      VideoCase{"VideoWatched", true, true, {true}, "", 900}),
+    [](const ::testing::TestParamInfo<VideoCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "kelto/save/game_save_manager.h"
 #include "kelto/ui/confirm_canvas_controller.h"
 #include "kelto/ui/game_canvas_controller.h"
+#include "game_canvas_fixture.h"
 #include "menu_fixture.h"
 
 namespace menu_test {
@@ -192,9 +193,15 @@ TEST_F(MenuEndToEnd, AVideoMarkedLevelAsksToUnlockAndOnlyAConfirmationEntersIt) 
   EXPECT_EQ(shownPages(), "List");
   EXPECT_TRUE(manager().IsLevelLocked(5));
 
+  // The unlock promises a video: the confirm button plays one, and only a watched one unlocks.
+  auto* ads = KeltoKit::Manager::KeltoManager::adsManagerNode()->addComponent<game_canvas_test::FakeAds>();
+  ads->rewardedReady = true;
   tap("MainMenu/List/Panel/Grid/LevelButton6");
   settle();
   tap(dialogPath() + "/Content/Window/ConfirmButton");
+  settle();
+  EXPECT_TRUE(manager().IsLevelLocked(5)) << "not before the video";
+  ads->finish(true);
   settle();
   EXPECT_EQ(world->sceneName(), "Game");
   EXPECT_EQ(manager().category(), 1);

@@ -22,6 +22,7 @@
 #include "kelto/ui/message_canvas_controller.h"
 #include "kelto/ui/reward_screen_controller.h"
 #include "kelto/ui/toast_canvas_controller.h"
+#include "game_canvas_fixture.h"
 #include "ui_world.h"
 
 namespace {
@@ -96,6 +97,9 @@ TEST_F(UiTemplatesTest, EveryShownKeyIsInBothTables) {
 TEST_F(UiTemplatesTest, AppManagerOpensTheRealConfirmationsAndTheyAnswerThroughTheirButtons) {
   using Request = void (KeltoManager::*)(KeltoManager::ConfirmCallback);
   ASSERT_NO_FATAL_FAILURE(bootRealAssets());
+  // The unlock and remove-ads offers promise a video: their confirm button plays one first.
+  auto* ads = KeltoManager::adsManagerNode()->addComponent<game_canvas_test::FakeAds>();
+  ads->rewardedReady = true;
   for (Request request : {&KeltoManager::ConfirmUnlockLevel, &KeltoManager::ConfirmRemoveAds,
                           &KeltoManager::ConfirmSpinWheel}) {
     std::vector<bool> answers;
@@ -111,6 +115,10 @@ TEST_F(UiTemplatesTest, AppManagerOpensTheRealConfirmationsAndTheyAnswerThroughT
     expectEnglish(dialog);
 
     press(dialog, "Content/Window/ConfirmButton");
+    const bool promisesVideo = request != &KeltoManager::ConfirmSpinWheel;
+    EXPECT_EQ(ads->calls.size(), promisesVideo ? 1u : 0u);
+    if (promisesVideo) ads->finish(true);
+    ads->calls.clear();
     advance(panel.closeDelay + panel.closeDuration + 0.25f + ui_test::kFrame);
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(uiCanvas().childCount(), 0u);
