@@ -5,6 +5,7 @@
 // Upgrade and Unlock charge through the item and play their sound; a refused charge toasts the
 // not-enough-coins text.
 #include <memory>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"

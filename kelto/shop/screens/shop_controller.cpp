@@ -27,6 +27,8 @@ void ShopController::Reflect(engine::Reflection<ShopController>& r) {
       .operation("WatchVideo", &ShopController::WatchVideo);
 }
 
+CategoryController* ShopController::currentCategoryController() const { return _currentCategoryController.get(); }
+
 void ShopController::OnEnable() {
   BuildTabs();
   if (!_currentItemCategory) {

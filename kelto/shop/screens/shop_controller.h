@@ -26,7 +26,7 @@ class ShopController : public engine::Component {
 
   const std::vector<engine::Ref<CategoryController>>& categoryControllers() const { return _categoryControllers; }
   const std::vector<engine::Ref<ItemController>>& itemControllers() const { return _itemControllers; }
-  CategoryController* currentCategoryController() const { return _currentCategoryController.get(); }
+  CategoryController* currentCategoryController() const;
   Item* currentItem() const { return _currentItem; }
   const ItemCategory* currentItemCategory() const { return _currentItemCategory; }
 

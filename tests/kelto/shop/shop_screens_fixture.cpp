@@ -10,6 +10,7 @@
 #include "kelto/register.h"
 #include "kelto/shop/screens/category_controller.h"
 #include "kelto/shop/screens/item_controller.h"
+#include "kelto/shop/screens/preview_controller.h"
 #include "kelto/shop/shop_manager.h"
 #include "support/audio_test_support.h"
 #include "support/test_game.h"

@@ -8,6 +8,7 @@
 
 #include "engine/random.h"
 #include "engine/ui/text.h"
+#include "kelto/save/game_save.h"
 #include "kelto/shop/item_purchasable.h"
 #include "kelto/shop/item_unlockable.h"
 #include "kelto/shop/item_upgradable.h"
