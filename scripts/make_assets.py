@@ -585,13 +585,13 @@ def day_cells():
     # A calendar day: a card with a header band for the day's name; the last day's card is gold.
     # The corners stay inside the borders, so a cell stretches to any size.
     for name, band, band_rim in (("day_cell.png", BLUE, BLUE_RIM), ("day_cell_last.png", GOLD, GOLD_RIM)):
-        c = Canvas(128, 160)
-        card = rounded_rect(2, 2, 126, 150, 24)
-        c.fill(rounded_rect(2, 10, 126, 158, 24), CREAM_RIM)
+        c = Canvas(128, 176)
+        card = rounded_rect(2, 2, 126, 166, 24)
+        c.fill(rounded_rect(2, 10, 126, 174, 24), CREAM_RIM)
         c.fill(card, CREAM)
-        c.fill(rounded_rect(-40, -40, 168, 44, 0), band_rim, clip=card)
-        c.fill(rounded_rect(-40, -40, 168, 40, 0), band, clip=card)
-        save(name, c, border=[32, 44, 32, 48])
+        c.fill(rounded_rect(-40, -40, 168, 62, 0), band_rim, clip=card)
+        c.fill(rounded_rect(-40, -40, 168, 58, 0), band, clip=card)
+        save(name, c, border=[32, 44, 32, 66])
 
 
 def glow():

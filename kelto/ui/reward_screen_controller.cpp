@@ -50,13 +50,14 @@ void RewardScreenController::ShowReward(std::shared_ptr<const engine::Sprite> it
   callback = std::move(onClosed);
   showCount(itemCount);
   if (engine::Image* icon = rewardIcon.get()) icon->sprite = std::move(itemIcon);
-  if (engine::Image* preview = rewardPreview.get(); preview && previewIcon) preview->sprite = std::move(previewIcon);
+  showPreview(std::move(previewIcon));
   wobble(nullptr);
 }
 
 void RewardScreenController::ShowReward(int currencyIndex, int count, std::function<void()> onClosed) {
   callback = std::move(onClosed);
   showCount(count);
+  showPreview(nullptr);
   auto* manager = Manager::KeltoManager::instance();
   const auto* currencies = manager ? manager->currencies() : nullptr;
   if (!currencies || currencyIndex < 0 || currencyIndex >= static_cast<int>(currencies->size())) {
@@ -78,6 +79,15 @@ void RewardScreenController::Close() {
   node().sendMessageUpwards("ScreenDismissed", engine::Value(engine::Ref<engine::Object>(this)));
   if (auto onClosed = std::exchange(callback, nullptr)) onClosed();
   world()->destroy(&node());
+}
+
+// An image without a picture draws a plain rectangle of its colour, which would cover the count
+// rising over the box; so without a preview the preview goes.
+void RewardScreenController::showPreview(std::shared_ptr<const engine::Sprite> previewIcon) {
+  engine::Image* preview = rewardPreview.get();
+  if (!preview) return;
+  preview->node().setActive(previewIcon != nullptr);
+  if (previewIcon) preview->sprite = std::move(previewIcon);
 }
 
 void RewardScreenController::showCount(int count) {

@@ -47,6 +47,7 @@ class RewardScreenController : public engine::Component, public IRewardScreen {
 
  private:
   void showCount(int count);
+  void showPreview(std::shared_ptr<const engine::Sprite> previewIcon);
   void wobble(std::function<void()> done);
   void openBox(std::function<void()> done);
   void reveal(std::function<void()> done);

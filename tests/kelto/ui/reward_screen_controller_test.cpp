@@ -61,6 +61,16 @@ TEST_F(RewardScreenControllerTest, CurrencyRewardOpensTheBoxRaisesTheAmountThenS
   EXPECT_NE(screen(), nullptr) << "ScreenDismissed cleared the manager's flag";
 }
 
+TEST_F(RewardScreenControllerTest, PreviewShowsOnlyWithAPicture) {
+  auto icon = std::make_shared<const engine::Sprite>(engine::Sprite{"sprites/car.png", {}, nullptr});
+  manager().ShowRewardScreen(icon, 1, nullptr);
+  EXPECT_TRUE(screen()->rewardPreview->node().activeSelf());
+  screen()->Close();
+  step();
+  manager().ShowRewardScreen(0, 30, nullptr);
+  EXPECT_FALSE(screen()->rewardPreview->node().activeSelf()) << "a plain rectangle would hide the count";
+}
+
 TEST_F(RewardScreenControllerTest, LightRaysFadeToHalfAndSpinOnAndOn) {
   manager().ShowRewardScreen(0, 5, nullptr);
   RewardScreenController& reward = *screen();
