@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "kelto/bridge/ads_manager.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/events/game_event.h"
 
@@ -74,12 +75,25 @@ void DummyGame::ForwardAndEnterGame() {
 }
 
 // The ads manager comes with the ads; until then these buttons have nothing to drive.
-void DummyGame::ShowBanner() {}
-void DummyGame::HideBanner() {}
-void DummyGame::ShowInterstitial() {}
-void DummyGame::ShowRewardedVideo() {}
-void DummyGame::ShowNative() {}
-void DummyGame::HideNative() {}
+// The sample's ad buttons: placement 0, and no answer is awaited.
+void DummyGame::ShowBanner() {
+  if (auto* ads = Manager::KeltoManager::adsManager()) ads->ShowBannerAd(0);
+}
+void DummyGame::HideBanner() {
+  if (auto* ads = Manager::KeltoManager::adsManager()) ads->HideBannerAd();
+}
+void DummyGame::ShowInterstitial() {
+  if (auto* ads = Manager::KeltoManager::adsManager()) ads->ShowInterstitialAd(nullptr, 0);
+}
+void DummyGame::ShowRewardedVideo() {
+  if (auto* ads = Manager::KeltoManager::adsManager()) ads->ShowRewardedVideoAd(nullptr, 0);
+}
+void DummyGame::ShowNative() {
+  if (auto* ads = Manager::KeltoManager::adsManager()) ads->ShowNativeAd(0);
+}
+void DummyGame::HideNative() {
+  if (auto* ads = Manager::KeltoManager::adsManager()) ads->HideNativeAd(0);
+}
 
 void DummyGame::GameWin() {
   if (KeltoManager::IsInstanceExists()) KeltoManager::instance()->CompleteLevel(1);
