@@ -33,6 +33,7 @@
 #include "engine/world.h"
 #include "games/crossing/autoplay.h"
 #include "games/crossing/register_crossing.h"
+#include "games/tiles/pattern_settings.h"
 #include "games/tiles/register_tiles.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/register.h"
@@ -224,6 +225,7 @@ int run(const Options& options, std::ostream& out) {
   {
     AutoplayRun autoplay;  // outlives the world, whose scene hooks point at it
     engine::World world({.assetsRoot = assets});
+    Tesk::PatternSettings::PatternSettingsLoad(world.resources());
     engine::EngineSystems systems(world, sound.get());
     engine::PhysicsSystem physics(world);
     world.addSystem(&host);

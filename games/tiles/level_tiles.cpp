@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/world.h"
 #include "games/tiles/tesk_object_pool.h"
 
 namespace Tesk {
@@ -51,13 +52,14 @@ engine::Node* LevelTiles::findPart(const char* name, bool first) const {
 void LevelTiles::releaseVisual() {
   engine::Node* tile = myTile.get();
   if (!tile) return;
-  if (TeskObjectPool* pool = TeskObjectPool::instance.get()) {
+  myTile.reset();
+  TeskObjectPool* pool = TeskObjectPool::instance.get();
+  if (pool && pool->made(*tile)) {
     pool->ReleaseObject(tile);
   } else {
-    engine::log::error("LevelTiles on \"" + node().path() + "\": no TeskObjectPool to park its tile in; it is only hidden");
     tile->setActive(false);
+    world()->destroy(tile);
   }
-  myTile.reset();
 }
 
 }  // namespace Tesk

@@ -42,8 +42,9 @@ class LevelTiles : public engine::Component {
   virtual void Initialize();
   // Re-derives the looks from the designer fields; the base has none.
   virtual void InspectorUpdate() {}
-  // Parks the visual tile in the pool and empties myTile (a taken pot or coin, a removed
-  // pattern). Without a pool the visual is only hidden, with one error line.
+  // Takes the visual tile away and empties myTile (a taken pot or coin, a removed pattern): a
+  // visual the pool made is parked in it for reuse; one the tile came with is destroyed, since
+  // the pool would never hand it out again and parking it would only pile up nodes.
   void releaseVisual();
 
   static void Reflect(engine::Reflection<LevelTiles>& r) {

@@ -6,6 +6,7 @@
 #include "engine/reflection.h"
 #include "engine/register_engine.h"
 #include "engine/render/register_render.h"
+#include "games/tiles/board_manager.h"
 #include "games/tiles/bullet.h"
 #include "games/tiles/button_tile.h"
 #include "games/tiles/chopping_block.h"
@@ -13,6 +14,7 @@
 #include "games/tiles/enemy_spawn_point.h"
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/floating_text.h"
+#include "games/tiles/game2.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/moving_platform.h"
 #include "games/tiles/pattern.h"
@@ -58,6 +60,9 @@ void registerTilesComponents() {
   registerComponent<Tesk::EnemySpawnPoint>("EnemySpawnPoint");
   registerComponent<Tesk::Pattern>("Pattern");
   registerComponent<Tesk::PatternLoader>("PatternLoader");
+  registerComponent<Tesk::BoardManager>("BoardManager");
+  registerComponent<Game2>("Game2");
+  Game2::declarePositionHandlers();
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");

@@ -1,5 +1,7 @@
 #include "games/tiles/tesk_object_pool.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "games/tiles/single_instance.h"
@@ -53,6 +55,12 @@ void TeskObjectPool::ReleaseObject(engine::Node* pooled) {
 std::size_t TeskObjectPool::instanceCount(const std::string& templateName) const {
   auto known = myPool.find(templateName);
   return known == myPool.end() ? 0 : known->second.size();
+}
+
+bool TeskObjectPool::made(const engine::Node& candidate) const {
+  auto known = myPool.find(candidate.name());
+  if (known == myPool.end()) return false;
+  return std::any_of(known->second.begin(), known->second.end(), [&](const auto& entry) { return entry.get() == &candidate; });
 }
 
 }  // namespace Tesk

@@ -31,6 +31,8 @@ class TeskObjectPool : public engine::Component {
 
   // Instances made so far for a template name (active or parked), for checks and benchmarks.
   std::size_t instanceCount(const std::string& templateName) const;
+  // Whether `node` is one of the instances this pool made.
+  bool made(const engine::Node& node) const;
 
   static void Reflect(engine::Reflection<TeskObjectPool>& r) {
     r.field("isPersistant", &TeskObjectPool::isPersistant);

@@ -366,9 +366,11 @@ TEST_F(PotTest, SmashedPotBreaksAfterTheDelayAndLeavesAWalkableCell) {
   stepSeconds(0.16f);
   EXPECT_TRUE(jar->activeInHierarchy()) << "breaks 0.175 s after the smash starts";
   stepSeconds(0.04f);
-  EXPECT_FALSE(jar->activeSelf());
-  EXPECT_EQ(jar->parent(), &pool->node());
+  EXPECT_FALSE(jar->activeInHierarchy());
   EXPECT_FALSE(pot->myTile);
+  engine::Ref<engine::Node> jarRef = jar;
+  step();
+  EXPECT_FALSE(jarRef) << "a visual the tile came with is destroyed, not parked";
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], glm::vec3(1, 4, 0));
   EXPECT_EQ(capture.count(engine::LogLevel::Info, "Pot smashed"), 1);
@@ -413,7 +415,6 @@ TEST_F(PotTest, CoinGoesToThePlayerOnlyAndReportsItsPosition) {
   EXPECT_EQ(coins[0], glm::vec3(2, 0.5f, 0));
   EXPECT_EQ(capture.count(engine::LogLevel::Info, "Coin picked up"), 1);
   EXPECT_FALSE(visualTile->activeSelf());
-  EXPECT_EQ(visualTile->parent(), &pool->node());
   EXPECT_FALSE(tile->myTile);
 }
 

@@ -132,6 +132,27 @@ TEST_F(TileInitTest, EmptyTileShowsAPooledVisualUnmirroredAtItsOrigin) {
   EXPECT_EQ(pool->instanceCount("Floor"), 1u);
 }
 
+TEST_F(TileInitTest, ReleasedVisualIsParkedOnlyIfThePoolMadeIt) {
+  auto original = makeTemplate("Floor");
+  engine::Node* pooledRoot = world->createNode("Pooled");
+  auto* pooled = pooledRoot->addComponent<Tesk::LevelTiles>();
+  pooled->levelTileTemplate = original.get();
+  engine::Node* pattern = world->createNode("Pattern");
+  Tesk::LevelTiles* own = addCell(*pattern, 0, 0);
+  step();
+  engine::Node* pooledVisual = pooled->myTile.get();
+  engine::Ref<engine::Node> ownVisual = own->myTile;
+  pooled->releaseVisual();
+  own->releaseVisual();
+  EXPECT_FALSE(pooled->myTile);
+  EXPECT_FALSE(own->myTile);
+  EXPECT_EQ(pooledVisual->parent(), &pool->node());
+  EXPECT_FALSE(pooledVisual->activeSelf());
+  step();
+  EXPECT_FALSE(ownVisual);
+  EXPECT_EQ(pool->SpawnObject(original.get()), pooledVisual);
+}
+
 TEST_F(TileInitTest, TileWithNothingToShowLogsWhy) {
   engine::LogCapture capture;
   engine::Node* root = world->createNode("Bare");
