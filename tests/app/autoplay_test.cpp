@@ -27,7 +27,7 @@ TEST(AutoplayTest, WinsLevelOneCreditsItsCoinsAndEntersLevelTwo) {
   ASSERT_TRUE(SaveOf(data, kAutoplayDeviceId).load(save)) << output;
   EXPECT_EQ(save.GetUserPref("level-0-0", -5).value, 1) << "level 1 is won";
   EXPECT_LT(save.GetUserPref("level-0-1", -1).value, 1) << "level 2 is entered, not won";
-  EXPECT_EQ(save.GetUserPref("currency-0", -5).value, 10) << "one win's coins";
+  EXPECT_EQ(save.GetUserPref("currency-0", -5).value, 11) << "one win's 10 coins and 1% of them, rounded up, from the coin bonus at its first level";
   // The level labels of the game scene the run ended in.
   EXPECT_NE(output.find("Number {RectTransform, Text} text=\"2\""), std::string::npos) << output;
   EXPECT_EQ(output.find("error:"), std::string::npos) << output;

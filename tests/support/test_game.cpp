@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kLevelTemplates = 3;
 
 std::string levelTemplatePath(int index) { return "templates/test_game/Level" + std::to_string(index) + ".json"; }
+constexpr std::string_view kShopItemTemplate = "templates/test_game/ShopItem.json";
 
 constexpr std::string_view kBootScene = R"({"nodes": [{"name": "KeltoManager",
     "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/KeltoSettings.json"},
@@ -48,12 +49,19 @@ std::string readShipped(const fs::path& relative) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The shipped settings with every level template replaced by the test game's, in turn.
+// The shipped settings with every level template replaced by the test game's, in turn, and the
+// shop's item files written into it with the test game's item template in place of the game's.
 std::string shippedSettingsWithTestLevels() {
   nlohmann::ordered_json settings = nlohmann::ordered_json::parse(readShipped("settings/KeltoSettings.json"));
   for (auto& category : settings["gameCategory"]) {
     int index = 0;
     for (auto& level : category["levelObjects"]) level = {{"asset", levelTemplatePath(index++ % kLevelTemplates)}};
+  }
+  for (auto& category : settings["shopItems"]) {
+    for (auto& item : category["items"]) {
+      if (item.contains("asset")) item = nlohmann::ordered_json::parse(readShipped(item["asset"].get<std::string>()));
+      if (item.contains("itemTemplate")) item["itemTemplate"] = {{"asset", kShopItemTemplate}};
+    }
   }
   return settings.dump(2);
 }
@@ -113,6 +121,7 @@ void writeShippedAppWithTestGame(const fs::path& assets) {
   for (const fs::path& part : kFrameworkAssets) copyShipped(part, assets);
   writeFile(assets / "scenes/build.json", R"(["Boot", "Main", "Game"])");
   writeLevelTemplates(assets);
+  writeFile(assets / kShopItemTemplate, R"({"name": "ShopItem"})");
   writeFile(assets / "settings/KeltoSettings.json", shippedSettingsWithTestLevels());
   writeFile(assets / "scenes/Game.json",
             R"({"nodes": [)" + std::string(kGameNode) +
