@@ -2,6 +2,7 @@
 
 #include "engine/reflection.h"
 #include "games/tiles/utilities/end_level.h"
+#include "games/tiles/utilities/mode_buttons.h"
 #include "games/tiles/utilities/screen_fader.h"
 #include "games/tiles/utilities/smooth_follow_camera_2d.h"
 #include "games/tiles/utilities/splash_screen.h"
@@ -12,4 +13,6 @@ void registerTilesUtilities() {
   registerComponent<Tesk::SplashScreen>("SplashScreen");
   registerComponent<Tesk::SmoothFollowCamera2D>("SmoothFollowCamera2D");
   registerComponent<Tesk::EndLevel>("EndLevel");
+  registerComponent<Tesk::RestartButton>("RestartButton");
+  registerComponent<Tesk::PauseButton>("PauseButton");
 }

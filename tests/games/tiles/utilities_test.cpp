@@ -1,17 +1,20 @@
 // The tile game's scene utilities: the fader's opening and closing fades and the scene load they
-// end in, the splash screen's wait, the follow camera's bounds and steady height, and the
-// end-of-level relay to a handler named in the scene.
+// end in, the splash screen's wait, the follow camera's bounds and steady height, the
+// end-of-level relay to a handler named in the scene, and the restart and pause buttons of game
+// mode 2.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "engine/log.h"
 #include "engine/reflection.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register_ui.h"
 #include "engine/world.h"
+#include "games/tiles/game2.h"
+#include "games/tiles/register_tiles.h"
 #include "games/tiles/utilities/end_level.h"
-#include "games/tiles/utilities/register_utilities.h"
+#include "games/tiles/utilities/mode_buttons.h"
 #include "games/tiles/utilities/screen_fader.h"
 #include "games/tiles/utilities/smooth_follow_camera_2d.h"
 #include "games/tiles/utilities/splash_screen.h"
@@ -38,8 +41,7 @@ class Walker : public engine::Component {
 class UtilitiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::registerUiComponents();
-    registerTilesUtilities();
+    registerTilesComponents();  // the engine's widgets, game mode 2 and the utilities among them
     engine::registerComponent<LevelHandler>("LevelHandler");
     testing_support::writeFile(assets.path() / "scenes/Next.json", R"({"nodes": [{"name": "NextRoot"}]})");
     world.emplace(engine::WorldSettings{.assetsRoot = assets.path()});
@@ -272,6 +274,51 @@ TEST_F(UtilitiesTest, NextLevelCallsTheNamedHandlerOnEveryComponentOfTheTarget) 
   relay->NextLevel();
   EXPECT_TRUE(capture.has(engine::LogLevel::Warning, "Goal.EndLevel.NextLevel: there is no nextLevelTargetObject; nothing is called"));
   EXPECT_EQ(first->calls, 1);
+}
+
+// A screen button of kind B on a node of its own, its Button added after it.
+template <class B>
+engine::Button* modeButton(engine::World& world, const char* name) {
+  engine::Node* node = world.createNode(name);
+  node->addComponent<B>();
+  return node->addComponent<engine::Button>();
+}
+
+TEST_F(UtilitiesTest, TheRestartButtonRestartsGameModeTwoAtLevelOneWithNoGold) {
+  auto* mode = world->createNode("MainCamera")->addComponent<Game2>();
+  mode->level = 4;
+  mode->gold = 35;
+  engine::Button* restart = modeButton<Tesk::RestartButton>(*world, "Restart");
+  step(1);
+  ASSERT_TRUE(restart->Press());
+  EXPECT_EQ(mode->gold, 0);
+  EXPECT_EQ(mode->level, 0) << "the reload that follows raises it to 1";
+  EXPECT_TRUE(mode->isInvoking("LoadGame2"));
+}
+
+TEST_F(UtilitiesTest, ThePauseButtonTogglesTheTimeScale) {
+  world->createNode("MainCamera")->addComponent<Game2>();
+  engine::Button* pause = modeButton<Tesk::PauseButton>(*world, "Pause");
+  step(1);
+  const float scales[] = {0, 1, 0};
+  for (float scale : scales) {
+    pause->Press();
+    EXPECT_FLOAT_EQ(world->time().timeScale, scale);
+  }
+}
+
+TEST_F(UtilitiesTest, ButtonsWithoutAGameModeOrAButtonSaySo) {
+  engine::Button* restart = modeButton<Tesk::RestartButton>(*world, "Restart");
+  engine::Button* pause = modeButton<Tesk::PauseButton>(*world, "Pause");
+  world->createNode("Bare")->addComponent<Tesk::PauseButton>();
+  engine::LogCapture capture;
+  step(1);
+  EXPECT_TRUE(capture.has(engine::LogLevel::Error, "Bare.PauseButton needs a Button on its node to be tapped"));
+  restart->Press();
+  pause->Press();
+  EXPECT_TRUE(capture.has(engine::LogLevel::Error, "Restart.RestartButton: there is no Game2 to RestartGame; the tap does nothing"));
+  EXPECT_TRUE(capture.has(engine::LogLevel::Error, "Pause.PauseButton: there is no Game2 to Pause; the tap does nothing"));
+  EXPECT_FLOAT_EQ(world->time().timeScale, 1);
 }
 
 }  // namespace
