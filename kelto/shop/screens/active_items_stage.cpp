@@ -1,7 +1,9 @@
 #include "kelto/shop/screens/active_items_stage.h"
 
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/world.h"
+#include "kelto/core/kelto_manager.h"
 #include "kelto/shop/item.h"
 #include "kelto/shop/screens/item_preview.h"
 
@@ -19,10 +21,14 @@ void ActiveItemsStage::OnItemUpdated(Item& item) {
 }
 
 void ActiveItemsStage::Rebuild() {
+  if (!Manager::KeltoManager::shopManager()) return;
   engine::Node* root = itemRoot.get();
-  const engine::Node* model = stageTemplate.get();
-  if (!root || !model) {
-    engine::log::error(describe() + ": itemRoot and stageTemplate must be set; the stage stays empty");
+  const engine::Node* model = root ? world()->resources().loadTemplate(stageTemplate) : nullptr;
+  if (!model) {
+    if (!_reported)
+      engine::log::error(describe() + ": " + (root ? "no template \"" + stageTemplate + "\"" : "itemRoot is not set") +
+                         "; the stage stays empty");
+    _reported = true;
     return;
   }
   ClearStage(*root);

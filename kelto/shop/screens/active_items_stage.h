@@ -1,8 +1,12 @@
 #pragma once
-// A stage preview of everything the player has made active at once: a copy of `stageTemplate`
-// below `itemRoot`, made again when the stage is enabled and whenever an active item changes.
-// The template dresses itself in the active items (the car game's player car takes its body and
-// paint from the shop when it is created), so the stage always shows the current ones.
+// A stage preview of everything the player has made active at once: a copy of the template at
+// `stageTemplate` below `itemRoot`, made again when the stage is enabled and whenever an active
+// item changes. The template dresses itself in the active items (the car game's player car takes
+// its body and paint from the shop when it is created), so the stage always shows the current
+// ones. The template is the game's, named by path and read only when there is a shop, so the
+// framework's screens load in a game without it.
+#include <string>
+
 #include "engine/component.h"
 #include "engine/reflection.h"
 
@@ -13,7 +17,7 @@ class Item;
 class ActiveItemsStage : public engine::Component {
  public:
   engine::Ref<engine::Node> itemRoot;
-  engine::Ref<engine::Node> stageTemplate;
+  std::string stageTemplate;  // asset path of a template
 
   void OnEnable() override;
   void OnDisable() override;
@@ -25,6 +29,8 @@ class ActiveItemsStage : public engine::Component {
  private:
   void OnItemUpdated(Item& item);
   void Rebuild();
+
+  bool _reported = false;  // a stage that cannot be built is logged once
 };
 
 }  // namespace KeltoKit::Shop

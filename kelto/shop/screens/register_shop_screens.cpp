@@ -1,6 +1,7 @@
 #include "kelto/shop/screens/register_shop_screens.h"
 
 #include "engine/reflection.h"
+#include "engine/render/register_render.h"
 #include "kelto/shop/screens/active_items_stage.h"
 #include "kelto/shop/screens/category_controller.h"
 #include "kelto/shop/screens/item_controller.h"
@@ -14,6 +15,7 @@ namespace KeltoKit::Shop {
 
 void registerShopScreens() {
   using engine::registerComponent;
+  engine::registerRenderComponents();  // the shop's stages are a camera, a light and meshes
   registerComponent<ShopController>("ShopController");
   // The menu's level-category page has a CategoryController of its own.
   registerComponent<CategoryController>("ShopCategoryController");

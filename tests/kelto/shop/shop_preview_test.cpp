@@ -3,9 +3,11 @@
 // shop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -238,6 +240,16 @@ TEST_F(PreviewTest, TheActiveItemsStageIsMadeAgainWhenAnActiveItemChanges) {
   EXPECT_NE(car(), second) << "made again on every opening";
 }
 
+TEST_F(PreviewTest, AStageWhoseTemplateIsMissingStaysEmptyAndSaysSoOnce) {
+  boot();
+  engine::LogCapture log;
+  std::filesystem::remove(assets / "templates/Car.json");
+  openShop();
+  item("paint_black").Activate();
+  EXPECT_TRUE(shownChildren("CarStage/ItemRoot").empty());
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "no template \"templates/Car.json\"; the stage stays empty"), 1);
+}
+
 TEST_F(PreviewTest, TheShopBadgeShowsWhileTheShopIsNotable) {
   boot();
   engine::Node* badge = world->createNode("Badge");
@@ -267,6 +279,7 @@ TEST_F(PreviewTest, WithoutAShopTheScreensShowNothing) {
   EXPECT_TRUE(shopScreen->itemControllers().empty());
   EXPECT_EQ(shopScreen->currentItem(), nullptr);
   EXPECT_EQ(names("Stage/ItemRoot"), Strings{});
+  EXPECT_EQ(names("CarStage/ItemRoot"), Strings{});
 }
 
 TEST_F(PreviewTest, RemoveChildrenByTypeTakesEveryNodeWithTheTypeOnTheRootOrItsActiveDescendants) {

@@ -116,7 +116,7 @@ constexpr std::string_view kShop = R"({"name": "Shop",
     {"name": "PlayerStage", "components": [{"class": "PlayerPreview", "itemRoot": {"ref": "Shop/PlayerStage/ItemRoot"}}],
      "children": [{"name": "ItemRoot"}]},
     {"name": "CarStage", "components": [{"class": "ActiveItemsStage", "itemRoot": {"ref": "Shop/CarStage/ItemRoot"},
-                                         "stageTemplate": {"asset": "templates/Car.json"}}],
+                                         "stageTemplate": "templates/Car.json"}],
      "children": [{"name": "ItemRoot"}]}]})";
 
 }  // namespace
