@@ -107,6 +107,23 @@ TEST_F(ShippedShop, EveryCategoryAndItemHasBothTextsAnIconAndAnItemToShow) {
     }
 }
 
+// The daily reward and the spin wheel give the first item not yet owned; granted-only items
+// listed first in their category are what those rewards hand out before anything that can be bought.
+TEST_F(ShippedShop, GrantedOnlyItemsComeFirstAfterTheDefault) {
+  for (const auto& category : settings->shopItems) {
+    bool otherSeen = false;
+    for (const auto& item : category.items) {
+      const std::string kind = kindOf(*item);
+      if (kind == "default") continue;
+      if (kind == "granted") {
+        EXPECT_FALSE(otherSeen) << item->id << " comes after an item the player can get otherwise";
+      } else {
+        otherSeen = true;
+      }
+    }
+  }
+}
+
 TEST_F(ShippedShop, TheUpgradeSellsAHundredLevelsThatNeverCostMoreThanAThousandCoins) {
   const ItemUpgradable* perk = nullptr;
   for (const auto& category : settings->shopItems)
