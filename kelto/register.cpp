@@ -47,6 +47,7 @@
 #include "kelto/ui/loading_controller.h"
 #include "kelto/ui/main_canvas_controller.h"
 #include "kelto/ui/message_canvas_controller.h"
+#include "kelto/ui/no_ads_timer.h"
 #include "kelto/ui/notable_marker.h"
 #include "kelto/ui/notable_marker_currency.h"
 #include "kelto/ui/notable_marker_daily_reward.h"
@@ -74,6 +75,7 @@ void registerComponents() {
   registerComponent<Utils::FileReader>("FileReader");
   registerComponent<Analytics::AnalyticsManager>("AnalyticsManager");
   registerComponent<Bridge::AdsManager>("AdsManager");
+  registerComponent<Bridge::NoAdsTimer>("NoAdsTimer");
   registerComponent<Spread::SpreadManager>("SpreadManager");
   registerComponent<Spread::SpreadController>("SpreadController");
   registerComponent<Spread::SpreadIconButton>("SpreadIconButton");
