@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(ClaimCounts, CalendarStateTest,
                                            CalendarCase{3, true, 3, -1}, CalendarCase{6, false, 6, 6},
                                            CalendarCase{7, false, 0, 0}, CalendarCase{7, true, 7, -1},
                                            CalendarCase{10, false, 3, 3}, CalendarCase{0, true, 0, -1}),
-                         [](const auto& info) {
-                           return "Claims" + std::to_string(info.param.claims) +
-                                  (info.param.lastToday ? "Today" : "Before");
+                         [](const auto& test) {
+                           return "Claims" + std::to_string(test.param.claims) +
+                                  (test.param.lastToday ? "Today" : "Before");
                          });
 
 struct ClaimCase {
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDayBothRates, ClaimTest,
                          ::testing::Values(ClaimCase{0, 1}, ClaimCase{1, 1}, ClaimCase{2, 1}, ClaimCase{3, 1},
                                            ClaimCase{4, 1}, ClaimCase{5, 1}, ClaimCase{6, 1}, ClaimCase{0, 2},
                                            ClaimCase{2, 2}, ClaimCase{4, 2}, ClaimCase{6, 2}),
-                         [](const auto& info) {
-                           return "Day" + std::to_string(info.param.day) + "Rate" + std::to_string(info.param.rate);
+                         [](const auto& test) {
+                           return "Day" + std::to_string(test.param.day) + "Rate" + std::to_string(test.param.rate);
                          });
 
 TEST_F(DailyRewardTest, ReopenedTheSameDayShowsTheClaimedLabelAndOffersNoSecondClaim) {

@@ -115,7 +115,7 @@ KeltoKit::UI::RewardScreenController* RewardsWorld::rewardScreen() {
 }
 
 KeltoKit::Shop::Item& RewardsWorld::item(const std::string& id) {
-  for (KeltoKit::Shop::Item* candidate : KeltoKit::Shop::ShopManager::instance()->groupDictionary().at("paints"))
+  for (const auto& candidate : KeltoKit::Shop::ShopManager::instance()->GetCategoryByName("paints")->items)
     if (candidate->id == id) return *candidate;
   throw std::out_of_range("no shop item " + id);
 }

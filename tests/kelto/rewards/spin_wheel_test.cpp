@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // An entry beyond the wheel's sectors is never drawn.
                       DrawCase{{0, 0, 0, 0, 0, 0, 0, 0, 9}, 8, -1}, DrawCase{{0, 0, 0, 0, 0, 0, 0, 1, 9}, 8, 7},
                       DrawCase{{2147483647, 2147483647, 0}, 8, 0}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 class SpinWheelTest : public rewards_test::RewardsWorld {
  protected:
