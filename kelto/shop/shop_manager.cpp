@@ -13,14 +13,23 @@ const std::vector<ItemCategory>* ShopManager::shopItems() const {
 }
 
 void ShopManager::Start() {
+  if (!_bound) Bind();
+}
+
+void ShopManager::BindWhenSaveExists() const {
+  const ShopHost* host = ShopHost::current();
+  if (!_bound && host && host->gameSaveManager()) Bind();
+}
+
+void ShopManager::Bind() const {
+  _bound = true;
   _groupDictionary.clear();
   if (const std::vector<ItemCategory>* categories = shopItems()) {
     for (const ItemCategory& category : *categories) BindCategory(category);
   }
-  _bound = true;
 }
 
-void ShopManager::BindCategory(const ItemCategory& category) {
+void ShopManager::BindCategory(const ItemCategory& category) const {
   if (_groupDictionary.contains(category.name)) {
     engine::log::error("ShopManager: the settings list the shop category \"" + category.name +
                        "\" twice; the second one is left out");
@@ -40,13 +49,20 @@ void ShopManager::BindCategory(const ItemCategory& category) {
   _groupDictionary.emplace(category.name, std::move(group));
 }
 
+const std::map<std::string, std::vector<Item*>, std::less<>>& ShopManager::groupDictionary() const {
+  BindWhenSaveExists();
+  return _groupDictionary;
+}
+
 bool ShopManager::notable() const {
+  BindWhenSaveExists();
   const std::vector<ItemCategory>* categories = shopItems();
   return categories && std::any_of(categories->begin(), categories->end(),
                                    [](const ItemCategory& category) { return category.notable(); });
 }
 
 const ItemCategory* ShopManager::GetCategoryByName(std::string_view name) const {
+  BindWhenSaveExists();
   const std::vector<ItemCategory>* categories = shopItems();
   if (!categories) return nullptr;
   auto it = std::find_if(categories->begin(), categories->end(),
@@ -55,6 +71,7 @@ const ItemCategory* ShopManager::GetCategoryByName(std::string_view name) const 
 }
 
 Item* ShopManager::FindActiveItem(std::string_view group) const {
+  BindWhenSaveExists();
   auto it = _groupDictionary.find(group);
   if (it == _groupDictionary.end()) return nullptr;
   auto active = std::find_if(it->second.begin(), it->second.end(), [](const Item* item) { return item->active(); });
@@ -62,6 +79,7 @@ Item* ShopManager::FindActiveItem(std::string_view group) const {
 }
 
 Item* ShopManager::FindFirstLockedItem() const {
+  BindWhenSaveExists();
   const std::vector<ItemCategory>* categories = shopItems();
   if (!categories) return nullptr;
   for (const ItemCategory& category : *categories)

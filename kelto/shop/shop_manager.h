@@ -19,7 +19,7 @@ class ShopManager : public Utils::Singleton<ShopManager> {
  public:
   // Category name -> that category's items in order; empty until bound. The items belong to the
   // settings asset, which outlives the manager.
-  const std::map<std::string, std::vector<Item*>, std::less<>>& groupDictionary() const { return _groupDictionary; }
+  const std::map<std::string, std::vector<Item*>, std::less<>>& groupDictionary() const;
   bool isBound() const { return _bound; }
 
   // The settings' categories, read through the shop host; nullptr without one.
@@ -34,15 +34,21 @@ class ShopManager : public Utils::Singleton<ShopManager> {
   // Categories in order, items in order: the first item not owned, or nullptr.
   Item* FindFirstLockedItem() const;
 
-  // Binds every item (see the file comment). A category name already bound is an error of the
-  // settings: it is logged once and that category left out.
+  // Binds every item (see the file comment) unless a question above came first and did. A
+  // category name already bound is an error of the settings: it is logged once and that category
+  // left out.
   void Start() override;
 
  private:
-  void BindCategory(const ItemCategory& category);
+  // The app manager adds the shop before the save manager and opens the main scene in the same
+  // frame, so the menu asks before this manager's first frame: the first question asked once
+  // the save manager exists binds the items, and Start binds whatever is there.
+  void BindWhenSaveExists() const;
+  void Bind() const;
+  void BindCategory(const ItemCategory& category) const;
 
-  std::map<std::string, std::vector<Item*>, std::less<>> _groupDictionary;
-  bool _bound = false;
+  mutable std::map<std::string, std::vector<Item*>, std::less<>> _groupDictionary;
+  mutable bool _bound = false;
 };
 
 }  // namespace KeltoKit::Shop

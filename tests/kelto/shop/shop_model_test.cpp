@@ -67,6 +67,18 @@ TEST_F(ShopModelTest, BindingActivatesTheLaterDefaultWhereNothingIsActiveAndSave
   EXPECT_TRUE(recorder.updated.empty());
 }
 
+TEST_F(ShopModelTest, TheMainSceneOpenedInTheBootFrameFindsTheShopBound) {
+  writeStandardShop();
+  bootApp(1);  // the app manager's start added the shop; the shop's own first frame is still to come
+  ASSERT_TRUE(KeltoManager::shopManager());
+  EXPECT_EQ(world->sceneName(), "Main");
+  EXPECT_EQ(shop().FindActiveItem("paints"), &item("paints", "paint_white"));
+  EXPECT_TRUE(shop().isBound());
+  Recorder recorder;
+  step();
+  EXPECT_EQ(recorder.saves, 0) << "the start binds no second time";
+}
+
 TEST_F(ShopModelTest, ACategoryWithAnActiveItemKeepsItAndIsNotSaved) {
   writeStandardShop();
   bootShop();
