@@ -6,6 +6,7 @@
 #include "kelto/core/kelto_manager.h"
 #include "kelto/events/game_event.h"
 #include "kelto/localization/localization_manager.h"
+#include "kelto/ui/in_game_ads.h"
 #include "kelto/ui/menu_support.h"
 #include "kelto/ui/tweening_canvas_controller.h"
 
@@ -53,7 +54,7 @@ void MainCanvasController::Awake() {
 
 void MainCanvasController::Start() {
   ShowLevelLabel();
-  // The banner ad is hidden here once an ads manager exists.
+  if (IInGameAds* ads = IInGameAds::instance()) ads->HideBannerAd();
 }
 
 void MainCanvasController::ShowLevelLabel() {

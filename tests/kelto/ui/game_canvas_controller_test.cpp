@@ -410,6 +410,9 @@ TEST_F(GameCanvas, TheBannerShowsUnlessAdsAreOff) {
       ASSERT_GT(manager().noAdsTimer(), 0);
     }
     if (c.off == AdsOff::Bought) KeltoManager::gameSaveManager()->setNoAds(true);
+    step();  // the main menu starts and hides the banner
+    EXPECT_EQ(ads->calls, Strings{"HideBannerAd()"});
+    ads->calls.clear();
     openGame();
     EXPECT_EQ(ads->calls, c.calls);
   }
