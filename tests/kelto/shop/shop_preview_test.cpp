@@ -129,6 +129,23 @@ TEST_F(PreviewTest, OpeningAndListingACategoryPreviewTheCurrentItemAtTheFramesEn
   EXPECT_EQ(buttonText(), "Upgrade");
 }
 
+TEST_F(PreviewTest, APanelWithoutAButtonStillShowsTheAttributesAndHidesTheCost) {
+  boot();
+  openShop();
+  setCurrency(0, 2000);
+  engine::Button& detached = button();
+  detached.interactable = true;
+  preview().button = nullptr;
+  preview().buttonLabel->text = "as designed";
+  select("paint_red");
+  EXPECT_EQ(texts("Preview/Labels"), Strings{"Speed"});
+  EXPECT_EQ(bars(), std::vector<float>{0.75f});
+  EXPECT_EQ(costAlpha(), 0.0f);
+  EXPECT_EQ(costText(), "");
+  EXPECT_EQ(buttonText(), "as designed");
+  EXPECT_TRUE(detached.interactable) << "left alone";
+}
+
 TEST_F(PreviewTest, UnlockBuysTheItemWithItsSoundAndThenOffersToActivateIt) {
   boot();
   openShop();
