@@ -119,16 +119,16 @@ std::shared_ptr<Item> readKind(const Json& fields, LoadContext& context, std::st
   return item;
 }
 
+// The name is the kind's own kindName() (a literal), so reading and writing cannot disagree.
 template <class Kind>
-ItemKind kindOf(std::string_view name) {
-  return {name, &readKind<Kind>};
+ItemKind kindOf() {
+  return {Kind().kindName(), &readKind<Kind>};
 }
 
 const std::vector<ItemKind>& itemKinds() {
   using namespace KeltoKit::Shop;
-  static const std::vector<ItemKind> kinds{kindOf<Item>("Item"), kindOf<ItemPurchasable>("ItemPurchasable"),
-                                           kindOf<ItemUnlockable>("ItemUnlockable"),
-                                           kindOf<ItemUpgradable>("ItemUpgradable")};
+  static const std::vector<ItemKind> kinds{kindOf<Item>(), kindOf<ItemPurchasable>(), kindOf<ItemUnlockable>(),
+                                           kindOf<ItemUpgradable>()};
   return kinds;
 }
 

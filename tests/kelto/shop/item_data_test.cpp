@@ -28,13 +28,16 @@ using testing_support::writeFile;
 class ItemData : public ::testing::Test {
  protected:
   void write(const std::string& path, const std::string& text) const { writeFile(folder.path() / path, text); }
+  // Each call reads a settings file of its own: a record file is read once per path.
   std::shared_ptr<GameSettings> load(const std::string& shopItems) {
-    write("settings.json", R"({"shopItems": )" + shopItems + "}");
-    return resources.loadRecord<GameSettings>("settings.json");
+    const std::string path = "settings" + std::to_string(++loads) + ".json";
+    write(path, R"({"shopItems": )" + shopItems + "}");
+    return resources.loadRecord<GameSettings>(path);
   }
 
   TempFolder folder;
   engine::Resources resources{folder.path()};
+  int loads = 0;
 };
 
 TEST_F(ItemData, EachKindIsReadWithItsFieldsFromFilesOrInline) {
@@ -101,6 +104,22 @@ TEST_F(ItemData, AnItemIsWrittenWithItsKindAndReadsBackTheSame) {
   EXPECT_EQ(copy->growAmount, 3);
 }
 
+TEST_F(ItemData, EveryKindReadsBackAsItself) {
+  auto settings = load(R"([{"name": "all", "items": [{"id": "a"}, {"kind": "ItemPurchasable", "id": "b"},
+                           {"kind": "ItemUnlockable", "id": "c"}, {"kind": "ItemUpgradable", "id": "d"}]}])");
+  ASSERT_TRUE(settings);
+  for (const auto& item : settings->shopItems[0].items) {
+    engine::OrderedJson written;
+    engine::FieldCodec<std::shared_ptr<Item>>::write(item, written);
+    write("shop/" + item->id + ".json", written.dump());
+    auto copy = load(R"([{"name": "one", "items": [{"asset": "shop/)" + item->id + R"(.json"}]}])");
+    ASSERT_TRUE(copy) << written.dump();
+    const Item& read = *copy->shopItems.at(0).items.at(0);
+    EXPECT_EQ(read.kindName(), item->kindName());
+    EXPECT_EQ(typeid(read), typeid(*item));
+  }
+}
+
 struct BadItemCase {
   const char* name;
   const char* fileText;  // of shop/bad.json; nullptr: no such file
@@ -142,7 +161,7 @@ TEST_F(ItemData, ANullOrBadInlineItemFailsTheSettingsWithOneLine) {
   for (const char* items : {R"([null])", R"([{"kind": "Gadget", "id": "x"}])"}) {
     engine::LogCapture capture;
     EXPECT_FALSE(load(std::string(R"([{"name": "paints", "items": )") + items + "}]")) << items;
-    EXPECT_EQ(capture.count(engine::LogLevel::Error, "settings.json"), 1) << items;
+    EXPECT_EQ(capture.count(engine::LogLevel::Error, "settings"), 1) << items;
     EXPECT_EQ(capture.lines().size(), 1u) << items;
   }
 }
