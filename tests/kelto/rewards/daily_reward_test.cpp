@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "kelto/events/game_event.h"
 #include "kelto/shop/item.h"
+#include "kelto/shop/shop_manager.h"
 #include "rewards_world.h"
 
 namespace {
@@ -270,3 +271,23 @@ TEST_F(DailyRewardTest, UltraRewardWithoutAShopGivesTheLastDaysCoins) {
 }
 
 }  // namespace
+
+class ShippedDailyRewardTest : public rewards_test::RewardsWorld {};
+
+TEST_F(ShippedDailyRewardTest, SeventhClaimUnlocksTheShippedShopsFirstLockedItem) {
+  bootRealAssets();
+  step();
+  KeltoKit::Shop::ShopManager* shop = KeltoKit::Shop::ShopManager::instance();
+  ASSERT_NE(shop, nullptr);
+  KeltoKit::Shop::Item* first = shop->FindFirstLockedItem();
+  ASSERT_NE(first, nullptr);
+  const std::string id = first->id;
+  setClaims(6, false);
+  manager().ShowDailyReward(nullptr);
+  ASSERT_NE(daily(), nullptr);
+  daily()->ClaimNormal();
+  advance(1);
+  EXPECT_TRUE(first->unlocked()) << id;
+  ASSERT_NE(shop->FindFirstLockedItem(), nullptr);
+  EXPECT_NE(shop->FindFirstLockedItem()->id, id);
+}
