@@ -2,7 +2,7 @@
 // allocations per steady frame (which must be none: particle pieces are made on an effect's first
 // burst and reused by every later one; animators resolve their parts once).
 //
-// Particle scene: 20 effects of 24 cubes each, 0.5 s lifetime, stepped at 60 frames a second;
+// Particle scene: 20 effects of 24 tumbling cubes each, 0.5 s lifetime, at 60 frames a second;
 // each effect bursts again as soon as its last piece is parked, so steady frames include bursts.
 // Animator scene: 50 characters of three animated parts (idle, walk and hop states); every frame
 // one character hops, by trigger, and hops end back in idle by themselves.
@@ -48,6 +48,7 @@ struct Scene {
       node->transform().localPosition = {static_cast<float>(i), 0, 0};
       auto* effect = node->addComponent<engine::ParticleEffect>();
       effect->count = kPiecesEach;
+      effect->spin = 360;
       effect->startLifetime = 0.5f + 0.01f * static_cast<float>(i);  // bursts fall on different frames
       effect->playAutomatically = false;
       auto* repeater = node->addComponent<Repeater>();

@@ -42,6 +42,7 @@ void ParticleEffect::Reflect(Reflection<ParticleEffect>& r) {
       .field("speedVariation", &ParticleEffect::speedVariation)
       .field("gravity", &ParticleEffect::gravity)
       .field("coneAngle", &ParticleEffect::coneAngle)
+      .field("spin", &ParticleEffect::spin)
       .field("startSize", &ParticleEffect::startSize)
       .field("endSize", &ParticleEffect::endSize)
       .field("startColor", &ParticleEffect::startColor)
@@ -85,7 +86,7 @@ void ParticleEffect::Play() {
     log::error(describe() + ".Play: the effect is not active in a world; nothing is thrown");
     return;
   }
-  for (float value : {startLifetime, startSpeed, speedVariation, gravity, coneAngle, startSize, endSize}) {
+  for (float value : {startLifetime, startSpeed, speedVariation, gravity, coneAngle, spin, startSize, endSize}) {
     if (std::isfinite(value)) continue;
     log::error(describe() + ".Play: a NaN or infinite setting; nothing is thrown");
     return;
@@ -107,11 +108,14 @@ void ParticleEffect::launch(Piece& piece) {
   const float variation = std::clamp(speedVariation, 0.0f, 1.0f);
   const float speed = startSpeed * (1 - variation * random.value());
   piece.velocity = directionInCone(coneAngle, random) * speed;
+  piece.spinAxis = directionInCone(180, random);
+  piece.spinSpeed = glm::radians(spin) * random.value();
   piece.age = 0;
   piece.flying = true;
   ++alive_;
   Node& pieceNode = *piece.node;
   pieceNode.transform().localPosition = glm::vec3(0);
+  pieceNode.transform().localRotation = glm::quat(1, 0, 0, 0);
   MeshRenderer& renderer = *piece.renderer;
   renderer.mesh = mesh;
   renderer.material = material;
@@ -160,7 +164,9 @@ void ParticleEffect::Update() {
       continue;
     }
     piece.velocity += pull * dt;
-    piece.node->transform().localPosition += piece.velocity * dt;
+    Transform& moved = piece.node->transform();
+    moved.localPosition += piece.velocity * dt;
+    if (piece.spinSpeed != 0) moved.localRotation = glm::angleAxis(piece.spinSpeed * dt, piece.spinAxis) * moved.localRotation;
     show(piece, piece.age / lifetime);
   }
 }

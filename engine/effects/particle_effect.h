@@ -4,7 +4,7 @@
 // direction within a cone around the node's up axis, pulled down by gravity, and changing colour
 // and size over its life until it is parked again.
 //
-//   {"class": "ParticleEffect", "count": 12, "startLifetime": 0.8, "startSpeed": 5,
+//   {"class": "ParticleEffect", "count": 12, "startLifetime": 0.8, "startSpeed": 5, "spin": 360,
 //    "coneAngle": 60, "startColor": "#c8864a", "endColor": "#c8864a00", "startSize": 0.3}
 //
 // Pieces are made on the first Play and reused by every later one, so a warm effect allocates
@@ -35,6 +35,7 @@ class ParticleEffect : public Component {
   float speedVariation = 0.5f; // share of startSpeed a piece may lack, 0..1, drawn per piece
   float gravity = 9.81f;       // m/s² towards world -y
   float coneAngle = 45;        // degrees between the up axis and the widest throw; 180: all round
+  float spin = 0;              // degrees per second a piece tumbles at most, about a random axis
   float startSize = 0.25f;     // edge of a piece in metres at birth ...
   float endSize = 0;           // ... and at the end of its life
   Color startColor{1, 1, 1, 1};
@@ -61,6 +62,8 @@ class ParticleEffect : public Component {
     Ref<Node> node;
     Ref<MeshRenderer> renderer;
     glm::vec3 velocity{0};  // m/s in the node's frame
+    glm::vec3 spinAxis{0, 1, 0};  // unit length
+    float spinSpeed = 0;          // radians per second
     float age = 0;          // seconds
     bool flying = false;
   };

@@ -1,6 +1,6 @@
 // Particle bursts: pieces made once and reused, lifetime, throw and fall, colour and size over
-// life, the cone, gravity in a turned effect, play and stop, automatic play on enable, bad counts,
-// and an effect loaded from a scene file.
+// life, the cone, tumbling, gravity in a turned effect, play and stop, automatic play on enable,
+// bad settings, and an effect loaded from a scene file.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -186,6 +186,29 @@ TEST_F(ParticleEffectTest, ColourAndSizeChangeOverEachPiecesLife) {
   EXPECT_NEAR(piece->transform().localScale.y, 0.1f, 1e-6f);
 }
 
+TEST_F(ParticleEffectTest, PiecesTumbleAtMostTheSpinAndStartUnturned) {
+  ParticleEffect* e = effect([](ParticleEffect& change) {
+    change.count = 40;
+    change.spin = 360;
+    change.startSpeed = 0;
+    change.gravity = 0;
+  });
+  e->Play();
+  for (Node* piece : flying(e)) EXPECT_EQ(piece->transform().localRotation, glm::quat(1, 0, 0, 0));
+  step(2);  // 0.5 s: at most half a turn
+  float most = 0, least = 180;
+  for (Node* piece : flying(e)) {
+    const float turned = glm::degrees(glm::angle(piece->transform().localRotation));
+    most = std::max(most, turned);
+    least = std::min(least, turned);
+  }
+  EXPECT_LE(most, 180 + 1e-2f);
+  EXPECT_GT(most, 120) << "the fastest pieces come near the spin";
+  EXPECT_LT(least, 60) << "speeds are drawn per piece";
+  e->Play();
+  for (Node* piece : flying(e)) EXPECT_EQ(piece->transform().localRotation, glm::quat(1, 0, 0, 0)) << "a new burst starts unturned";
+}
+
 TEST_F(ParticleEffectTest, GravityPullsDownInTheWorldWhateverTheEffectsTurn) {
   ParticleEffect* e = effect([](ParticleEffect& change) {
     change.startSpeed = 0;
@@ -231,7 +254,7 @@ TEST_F(ParticleEffectTest, BadSettingsAreLoggedAndClampedOrRefused) {
     step(1);
   }
   for (float ParticleEffect::*setting : {&ParticleEffect::startLifetime, &ParticleEffect::startSpeed,
-                                         &ParticleEffect::gravity, &ParticleEffect::endSize}) {
+                                         &ParticleEffect::gravity, &ParticleEffect::spin, &ParticleEffect::endSize}) {
     ParticleEffect* broken = effect([&](ParticleEffect& change) { change.*setting = std::nanf(""); });
     LogCapture capture;
     broken->Play();
@@ -252,7 +275,7 @@ TEST_F(ParticleEffectTest, BadSettingsAreLoggedAndClampedOrRefused) {
 TEST_F(ParticleEffectTest, EffectsLoadFromSceneFilesAndBurstByMessage) {
   writeAsset("scenes/Smash.json", R"({"nodes": [{"name": "Shards", "components": [{"class": "ParticleEffect",
     "mesh": "Cube", "material": {"unlit": true}, "count": 3, "startLifetime": 0.5, "startSpeed": 2,
-    "speedVariation": 0, "gravity": 0, "coneAngle": 0, "startSize": 0.3, "endSize": 0.1,
+    "speedVariation": 0, "gravity": 0, "coneAngle": 0, "spin": 90, "startSize": 0.3, "endSize": 0.1,
     "startColor": "#ff8000", "endColor": "#ff800000", "playAutomatically": false}]}]})");
   ASSERT_TRUE(world.loadSceneNow("Smash"));
   Node* shards = world.find("Shards");
@@ -260,6 +283,7 @@ TEST_F(ParticleEffectTest, EffectsLoadFromSceneFilesAndBurstByMessage) {
   ASSERT_TRUE(e);
   EXPECT_FALSE(e->isAlive());
   EXPECT_FLOAT_EQ(e->startLifetime, 0.5f);
+  EXPECT_FLOAT_EQ(e->spin, 90);
   shards->sendMessage("Play");
   ASSERT_EQ(flying(e).size(), 3u);
   step(1);
