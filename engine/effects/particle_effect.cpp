@@ -93,6 +93,7 @@ void ParticleEffect::Play() {
   }
   const int wanted = burstSize();
   warm(wanted);
+  for (Piece& piece : pieces_) piece.flying = false;  // all start over, counted afresh
   alive_ = 0;
   for (std::size_t i = 0; i < pieces_.size(); ++i) {
     if (static_cast<int>(i) < wanted) {

@@ -76,6 +76,15 @@ TEST_F(ParticleEffectTest, PiecesAreReusedByLaterBurstsAndStopParksThemAtOnce) {
   e->Play();
   EXPECT_EQ(flying(e).size(), 9u);
   EXPECT_EQ(e->node().childCount(), 9u);
+  e->count = 2;
+  e->Play();  // a smaller burst while a bigger one flies
+  EXPECT_EQ(flying(e).size(), 2u);
+  EXPECT_TRUE(e->isAlive());
+  step(3);
+  EXPECT_TRUE(e->isAlive());
+  step(1);
+  EXPECT_FALSE(e->isAlive());
+  e->Play();
   e->Stop();
   EXPECT_FALSE(e->isAlive());
   EXPECT_TRUE(flying(e).empty());
