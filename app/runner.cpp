@@ -31,8 +31,10 @@
 #include "engine/tree_dump.h"
 #include "engine/ui_draw/ui_painter.h"
 #include "engine/world.h"
+#include "games/crossing/ai_control.h"
 #include "games/crossing/autoplay.h"
 #include "games/crossing/register_crossing.h"
+#include "games/tiles/game2_autoplay.h"
 #include "games/tiles/pattern_settings.h"
 #include "games/tiles/register_tiles.h"
 #include "kelto/core/kelto_manager.h"
@@ -62,7 +64,10 @@ void setUpDevice(const Options& options) {
   if (options.lang == "zh") device.language = engine::SystemLanguage::ChineseSimplified;
   if (options.lang == "en") device.language = engine::SystemLanguage::English;
   if (!options.dataDir.empty()) engine::setPersistentDataPath(options.dataDir);
-  if (options.seed) engine::Random::shared().seed(*options.seed);
+  if (options.seed) {
+    engine::Random::shared().seed(*options.seed);
+    AIcontrol::seedSpeeds(*options.seed);
+  }
   if (!options.today.empty()) KeltoKit::GameSave::PlayerLog::setTodayOverride(options.today);
   device.screenWidth = options.size.width;  // a window replaces these with its drawn size
   device.screenHeight = options.size.height;
@@ -231,6 +236,7 @@ int run(const Options& options, std::ostream& out) {
     world.addSystem(&host);
     engine::RenderSystem rendering(world, *graphics.renderer);
     if (options.autoplay) installAutoplay(world, autoplay);
+    if (options.autoplay) Tesk::installTilesAutoplay(world);
     RunFaults faults(world, autoplay);
     FrameLoop loop{options, world, graphics, faults};
     world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);  // a failure is one of the faults

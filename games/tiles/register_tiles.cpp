@@ -15,6 +15,7 @@
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/floating_text.h"
 #include "games/tiles/game2.h"
+#include "games/tiles/game2_autoplay.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/moving_platform.h"
 #include "games/tiles/pattern.h"
@@ -62,6 +63,7 @@ void registerTilesComponents() {
   registerComponent<Tesk::PatternLoader>("PatternLoader");
   registerComponent<Tesk::BoardManager>("BoardManager");
   registerComponent<Game2>("Game2");
+  registerComponent<Tesk::Game2Autoplay>("Game2Autoplay");
   Game2::declarePositionHandlers();
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
