@@ -90,6 +90,11 @@ void Animator::resolve() {
       log::error(describe() + ": a transition names the state \"" + unknown + "\", which does not exist; it is skipped");
       continue;
     }
+    if (route.from == kAnyState && route.trigger.empty()) {
+      log::error(describe() + ": the transition to \"" + transition.to +
+                 "\" has neither a state to leave nor a trigger, so it never fires; it is skipped");
+      continue;
+    }
     routes_.push_back(std::move(route));
   }
 }

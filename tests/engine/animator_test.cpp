@@ -176,8 +176,10 @@ TEST_F(AnimatorTest, DesignerMistakesAreLoggedAndLeaveTheRestWorking) {
     change.states.push_back({"Empty", 1, {{"Body", nullptr}}});
     change.transitions.push_back({"Idle", "Fly", "Flying"});
     change.transitions.push_back({"Sleeping", "", "Idle"});
+    change.transitions.push_back({"", "", "Walk"});
   });
-  EXPECT_EQ(capture.count(LogLevel::Error), 5);
+  EXPECT_EQ(capture.count(LogLevel::Error), 6);
+  EXPECT_TRUE(capture.has(LogLevel::Error, "the transition to \"Walk\" has neither a state to leave nor a trigger"));
   EXPECT_TRUE(capture.has(LogLevel::Error, "Hero.Animator: state \"Wave\" poses \"Arm\", which is not below the animator"));
   EXPECT_TRUE(capture.has(LogLevel::Error, "the position keys of clip \"Lift\" are not in time order"));
   EXPECT_TRUE(capture.has(LogLevel::Error, "state \"Empty\" has a motion without a clip"));
