@@ -25,6 +25,8 @@ constexpr int kLevelTemplates = 3;
 
 std::string levelTemplatePath(int index) { return "templates/test_game/Level" + std::to_string(index) + ".json"; }
 constexpr std::string_view kShopItemTemplate = "templates/test_game/ShopItem.json";
+// Where the shop screen finds the game's stage of the active items (the car game's dressed car).
+constexpr std::string_view kShopStageTemplate = "templates/shop/stage.json";
 
 constexpr std::string_view kBootScene = R"({"nodes": [{"name": "KeltoManager",
     "components": [{"class": "KeltoManager", "gameSettings": {"asset": "settings/KeltoSettings.json"},
@@ -122,6 +124,7 @@ void writeShippedAppWithTestGame(const fs::path& assets) {
   writeFile(assets / "scenes/build.json", R"(["Boot", "Main", "Game"])");
   writeLevelTemplates(assets);
   writeFile(assets / kShopItemTemplate, R"({"name": "ShopItem"})");
+  writeFile(assets / kShopStageTemplate, R"({"name": "ShopStage"})");
   writeFile(assets / "settings/KeltoSettings.json", shippedSettingsWithTestLevels());
   writeFile(assets / "scenes/Game.json",
             R"({"nodes": [)" + std::string(kGameNode) +

@@ -31,8 +31,9 @@ void writeLocalizedApp(const std::filesystem::path& assets, std::string_view set
 // shipped assets (the boot and main scenes, the settings asset, the UI templates, texts, sprites
 // and sounds), the settings asset's levels made the test game's (as many, in the same
 // categories), the shop's items written into the settings with the test game's item template
-// "templates/test_game/ShopItem.json" in place of the game's, and a Game scene of the
-// test game's DummyGame beside the shipped game canvas.
+// "templates/test_game/ShopItem.json" in place of the game's, a plain node as the shop screen's
+// stage of the active items ("templates/shop/stage.json", the game's dressed car), and a Game
+// scene of the test game's DummyGame beside the shipped game canvas.
 void writeShippedAppWithTestGame(const std::filesystem::path& assets);
 
 }  // namespace testing_support
