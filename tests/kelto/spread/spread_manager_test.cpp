@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "kelto/localization/localization_manager.h"
 #include "kelto/spread/spread_view_controller.h"
 #include "spread_world.h"
 
@@ -76,6 +77,27 @@ TEST_F(SpreadManagerTest, TheRecordIsInForceAsSoonAsTheAppManagerHasAddedTheMana
   ASSERT_NE(SpreadManager::instance(), nullptr);
   ASSERT_NE(spread().spreadConfig(), nullptr);
   EXPECT_EQ(spread().spreadConfig()->enName, "app3");
+}
+
+TEST_F(SpreadManagerTest, ChineseOrNoLocalizationManagerPicksTheChineseNameAndCover) {
+  servePicture("app2-icon.png", 8, 8);
+  servePicture("app2-cover-zh.png", 24, 8);
+  servePicture("app2-cover-en.png", 16, 8);
+  bootSpread(settings(record("app2", 1)));
+  ASSERT_TRUE(settle());
+  auto* localization = KeltoKit::Localization::LocalizationManager::current();
+  ASSERT_NE(localization, nullptr);
+  localization->defaultyLanguage = KeltoKit::Localization::LocalizationManager::Language::CHINESE;
+  EXPECT_EQ(spread().GetAppName(), "app2-zh");
+  ASSERT_TRUE(spread().GetAppCover());
+  EXPECT_EQ(spread().GetAppCover()->pixels->width, 24);
+  KeltoKit::Localization::LocalizationManager::setCurrent(nullptr);
+  EXPECT_EQ(spread().GetAppName(), "app2-zh") << "without a localization manager";
+  EXPECT_EQ(spread().GetAppCover()->pixels->width, 24);
+  KeltoKit::Localization::LocalizationManager::setCurrent(localization);
+  localization->defaultyLanguage = KeltoKit::Localization::LocalizationManager::Language::ENGLISH;
+  EXPECT_EQ(spread().GetAppName(), "app2");
+  EXPECT_EQ(spread().GetAppCover()->pixels->width, 16);
 }
 
 TEST_F(SpreadManagerTest, AFileInTheCacheIsNeverFetchedAgain) {
