@@ -39,6 +39,9 @@ void ShopManager::BindCategory(const ItemCategory& category) const {
   bool anyActive = false;
   Item* defaultItem = nullptr;
   for (const std::shared_ptr<Item>& item : category.items) {
+    if (!item->category().empty() && item->category() != category.name)
+      engine::log::error("ShopManager: the item " + item->id + " is listed in the shop categories \"" + item->category() +
+                         "\" and \"" + category.name + "\"; it activates as one of \"" + category.name + "\"");
     item->setCategory(category.name);
     item->LoadSave();
     group.push_back(item.get());

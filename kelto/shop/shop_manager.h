@@ -36,7 +36,7 @@ class ShopManager : public Utils::Singleton<ShopManager> {
 
   // Binds every item (see the file comment) unless a question above came first and did. A
   // category name already bound is an error of the settings: it is logged once and that category
-  // left out.
+  // left out. So is an item listed in two categories, which then activates as one of the later.
   void Start() override;
 
  private:

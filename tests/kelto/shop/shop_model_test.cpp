@@ -104,6 +104,16 @@ TEST_F(ShopModelTest, ASecondCategoryOfTheSameNameIsLeftOutWithOneLine) {
   EXPECT_EQ(shop().GetCategoryByName("paints")->items[0]->id, "a");
 }
 
+TEST_F(ShopModelTest, AnItemListedInTwoCategoriesIsReportedOnceAndBelongsToTheLater) {
+  writeItem("a", "");
+  setShop(R"([{"name": "paints", "items": [{"asset": "shop/a.json"}]},
+              {"name": "bodies", "items": [{"asset": "shop/a.json"}]}])");
+  engine::LogCapture capture;
+  bootShop();
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "the item a is listed in the shop categories \"paints\" and \"bodies\""), 1);
+  EXPECT_EQ(item("bodies", "a").category(), "bodies");
+}
+
 TEST_F(ShopModelTest, NoCategoriesMeansNoShopManager) {
   setShop("[]");
   bootApp(2);
