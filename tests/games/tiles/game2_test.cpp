@@ -101,6 +101,7 @@ TEST_F(Game2Test, GoalGoesToTheNextLevelKeepingTheGold) {
   stepSeconds(1.1f);
   EXPECT_EQ(label("Text_Score"), "2");
   EXPECT_EQ(label("Text_Gold"), "25");
+  EXPECT_EQ(world->find("MenuPanel")->transform().localPosition.y, -800) << "the menu stays down after a reload";
   EXPECT_TRUE(board().activeCharacter);
   EXPECT_EQ(world->findAllWithTag("MainCamera").size(), 1u) << "the reloaded scene's camera gave way";
   expectNoErrors();
