@@ -50,7 +50,7 @@ constexpr Flag kFlags[] = {
   {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load (default: the boot scene)"},
   {"--data-dir",   ValueKind::Text,    &Options::dataDir,    "DIR",     "folder of the save file, stored settings and analytics log (default: see below)"},
   {"--assets",     ValueKind::Text,    &Options::assetsDir,  "DIR",     "folder of the game's assets (default: see below)"},
-  {"--seed",       ValueKind::Seed,    &Options::seed,       "N",       "seed of the shared random generator (default: 0)"},
+  {"--seed",       ValueKind::Seed,    &Options::seed,       "N",       "seed of the shared random generator and of the computer cars' speeds (default: 0, and the speeds from the clock)"},
   {"--lang",       ValueKind::Choice,  &Options::lang,       "zh|en",   "language of the texts (default: the system language)"},
   {"--device-id",  ValueKind::Text,    &Options::deviceId,   "TEXT",    "device id given to services (default: this machine's stable id)"},
   {"--dump-tree",  ValueKind::Switch,  &Options::dumpTree,   "",        "print the scene's node tree before quitting"},

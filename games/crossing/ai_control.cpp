@@ -1,5 +1,7 @@
 #include "games/crossing/ai_control.h"
 
+#include <chrono>
+
 #include "engine/log.h"
 #include "engine/physics/collision.h"
 #include "engine/random.h"
@@ -14,6 +16,13 @@ constexpr int kMaxSpeedExclusive = 27;
 constexpr float kCruiseDrag = 0.3f;
 }  // namespace
 
+engine::Random& AIcontrol::speedRandom() {
+  static engine::Random random(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  return random;
+}
+
+void AIcontrol::seedSpeeds(std::uint32_t seed) { speedRandom().seed(seed); }
+
 void AIcontrol::Reflect(engine::Reflection<AIcontrol>& r) {
   r.field("speed", &AIcontrol::speed).field("BreakSpeed", &AIcontrol::BreakSpeed).field("DetectSpeed", &AIcontrol::DetectSpeed);
 }
@@ -24,14 +33,17 @@ void AIcontrol::Start() {
     setEnabled(false);
     return;
   }
-  speed = static_cast<float>(engine::Random::shared().range(kMinSpeed, kMaxSpeedExclusive));
+  speed = static_cast<float>(speedRandom().range(kMinSpeed, kMaxSpeedExclusive));
 }
 
 void AIcontrol::FixedUpdate() {
   const GameManager* manager = GameManager::instance.get();
   engine::Rigidbody* car = rigidbody.get();
   if (!manager || !manager->Ready || !car) return;
-  if (!engine::Physics::Raycast(transform().position(), transform().forward(), DetectSpeed, engine::kAllLayers, &hit)) {
+  // Triggers count: the lookouts that stand in front of hazards while they are deadly are triggers
+  // tagged "Train", so that no car collides with them.
+  if (!engine::Physics::Raycast(transform().position(), transform().forward(), DetectSpeed, engine::kAllLayers, &hit,
+                                engine::QueryTriggers::Collide)) {
     brakingForTrain_ = false;
     car->drag = kCruiseDrag;
     car->setVelocity(kRoadForward * speed);

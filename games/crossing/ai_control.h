@@ -1,9 +1,13 @@
 #pragma once
 // A computer car: once the level is ready it drives forward at a random speed and stops while a
-// train is within DetectSpeed metres ahead. Reaching the finish takes the win from the player.
+// train (or a hazard's lookout) is within DetectSpeed metres ahead. Reaching the finish takes the
+// win from the player.
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/random.h"
 #include "engine/reflection.h"
 
 class AIcontrol : public engine::Component {
@@ -11,6 +15,11 @@ class AIcontrol : public engine::Component {
   float speed = 25;        // metres per second; drawn from 20 to 26 when the car starts
   float BreakSpeed = 1.2f; // linear drag while braking for a train
   float DetectSpeed = 40;  // length of the look-ahead ray, metres
+
+  // The generator the speeds are drawn from: seeded from the clock, so that races differ from run
+  // to run, until seedSpeeds() makes them repeat (the --seed flag).
+  static engine::Random& speedRandom();
+  static void seedSpeeds(std::uint32_t seed);
 
   engine::Rigidbody* body() const { return rigidbody.get(); }
 

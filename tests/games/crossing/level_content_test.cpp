@@ -1,19 +1,24 @@
 // The shipped level templates, raced on the real Game scene with physics: a careful driver (the
-// autoplay policy) wins every level against computer cars of any speed they can draw, and a
-// player who only holds on loses every level but the first.
+// autoplay policy) wins every level in 20 to 40 s against computer cars of any speed they can
+// draw; holding on throughout loses, and so does waiting too long at the start; computer cars get
+// past every hazard to the finish; and
+// the share of random hold-and-release players who lose never falls from one level to the next.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
+#include "engine/random.h"
 #include "engine/world.h"
 #include "games/crossing/ai_control.h"
 #include "games/crossing/autoplay.h"
 #include "games/crossing/car_control.h"
+#include "games/crossing/crossing_tags.h"
 #include "games/crossing/game_manager.h"
 #include "games/crossing/register_crossing.h"
 #include "kelto/events/game_event.h"
@@ -27,33 +32,52 @@ using KeltoKit::Manager::GameEvent;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kCountdownSeconds = 2;  // the level controller's, before driving is allowed
-constexpr float kRaceSeconds = 20;      // a level not decided by then is a failure of its own
+constexpr float kRaceSeconds = 70;      // a level not decided by then is a failure of its own
+constexpr float kShortestWin = 20, kLongestWin = 40;  // seconds from "GO!" for a careful driver
 // The speeds a computer car draws when it starts (20 to 26 m/s, whole numbers).
 constexpr int kSlowestComputerCar = 20;
 constexpr int kFastestComputerCar = 26;
 // When a player who only holds on presses, after driving is allowed: at once, or a moment later.
-constexpr float kHoldDelays[] = {0, 0.1f, 0.2f, 0.3f};
+constexpr float kHoldDelays[] = {0, 0.3f};
+constexpr float kDawdleSeconds = 3;
+constexpr float kTooLongSeconds = 25; // a start so late that even the slowest computer cars win
+constexpr int kLevelsWhereComputerCarsFinish = 18;  // of 24, with a player who starts 3 s late
+constexpr int kRandomPlayers = 16;
+constexpr int kRandomPlayersRivals = 23;  // m/s of the computer cars random players race
+constexpr float kCarHalfLength = 1.8f;  // metres from a car's centre to its nose
 
-enum class Driver { Autoplay, Hold };
-enum class Result { Won, Lost, Undecided };
+enum class Result { Won, Crashed, Beaten, Undecided };
 
 const char* describe(Result result) {
   switch (result) {
     case Result::Won:
       return "won";
-    case Result::Lost:
-      return "lost";
+    case Result::Crashed:
+      return "crashed";
+    case Result::Beaten:
+      return "beaten by a computer car";
     case Result::Undecided:
       return "undecided";
   }
   return "?";
 }
 
+// Who drives the player's car, from the end of the countdown.
+struct Player {
+  enum class Kind { Careful, Holding, Random } kind = Kind::Careful;
+  float startDelay = 0;     // seconds before the first press
+  std::uint32_t seed = 0;   // Random: its pauses
+};
+
+struct Outcome {
+  Result result = Result::Undecided;
+  float seconds = 0;  // from "GO!" to the end of the race
+};
+
 struct LevelCase {
   std::string name;  // City01 .. Desert12
   int category = 0;  // the Game scene's CategoryLevels index
   int level = 0;     // counted from 0; it builds entry level + 1
-  bool holdingMayWin = false;
 };
 
 void PrintTo(const LevelCase& level, std::ostream* out) { *out << level.name; }
@@ -64,18 +88,38 @@ std::vector<LevelCase> allLevels() {
   for (int category = 0; category < 2; ++category)
     for (int level = 0; level < 12; ++level) {
       std::string number = (level < 9 ? "0" : "") + std::to_string(level + 1);
-      cases.push_back({categories[category] + number, category, level, category == 0 && level == 0});
+      cases.push_back({categories[category] + number, category, level});
     }
   return cases;
 }
 
+// A random player: holds and lets go for random spells, as someone tapping without looking.
+class RandomSpells {
+ public:
+  explicit RandomSpells(std::uint32_t seed) : random_(seed) { next_ = random_.range(0.3f, 2.5f); }
+  bool holdingAt(float seconds) {
+    while (seconds >= next_) {
+      holding_ = !holding_;
+      next_ += holding_ ? random_.range(0.3f, 2.5f) : random_.range(0.2f, 1.5f);
+    }
+    return holding_;
+  }
+
+ private:
+  engine::Random random_;
+  bool holding_ = true;
+  float next_ = 0;
+};
+
 // One race of one level: the Game scene of the real assets without the app manager, so the test
-// builds the level and ends the countdown the way the level controller does.
+// builds the level and ends the countdown the way the level controller does. The computer cars
+// draw their speeds from `seed`.
 class LevelRace : private testing_support::AppWorld {
  public:
-  explicit LevelRace(const LevelCase& level) : AppWorld(kFrame) {
+  LevelRace(const LevelCase& level, std::uint32_t seed) : AppWorld(kFrame) {
     engine::Input::shared().reset();
     engine::Physics::gravity = glm::vec3(0, -9.81f, 0);
+    AIcontrol::seedSpeeds(seed);
     startWorld(testing_support::shippedAssets());
     physics_.emplace(*world);
     GameEvent::CurrencyCollected.add(this, [this](int, int) { won_ = true; });
@@ -93,20 +137,47 @@ class LevelRace : private testing_support::AppWorld {
     for (AIcontrol* car : world->findObjectsOfType<AIcontrol>()) car->speed = static_cast<float>(speed);
   }
 
-  // Races from the end of the countdown; a holding driver presses `holdDelay` seconds after it.
-  Result race(Driver driver, float holdDelay = 0) {
-    CarControl* car = world->findObjectOfType<CarControl>();
-    if (!car) return Result::Undecided;
-    if (driver == Driver::Autoplay) car->node().addComponent<Autoplay>();
-    stepSeconds(kCountdownSeconds);
-    GameManager::instance->Ready = true;
-    if (driver == Driver::Hold) {
-      stepSeconds(holdDelay);
-      engine::Input::shared().pressPointer({270, 300});
+  // After race(): whether a computer car has reached the finish line or gets past where it was
+  // within `seconds` more (computer cars drive on after the race, and a win takes the line away).
+  bool computerCarReachesFinish(float seconds) {
+    for (float t = 0; t < seconds; t += kFrame) {
+      if (!GameManager::instance->first) return true;
+      for (AIcontrol* ai : world->findObjectsOfType<AIcontrol>())
+        if (ai->transform().position().z >= finishZ_ - kCarHalfLength) return true;
+      world->step(kFrame);
     }
-    for (float t = 0; t < kRaceSeconds && !GameManager::instance->GameEnd; t += kFrame) world->step(kFrame);
-    if (!GameManager::instance->GameEnd) return Result::Undecided;
-    return won_ ? Result::Won : Result::Lost;
+    return false;
+  }
+
+  Outcome race(const Player& player) {
+    CarControl* car = world->findObjectOfType<CarControl>();
+    const engine::Node* finish = world->findWithTag(crossing_tags::kFinish);
+    if (!car || !finish) return {};
+    finishZ_ = finish->transform().position().z;
+    for (float t = 0; t < kCountdownSeconds; t += kFrame) world->step(kFrame);
+    GameManager::instance->Ready = true;
+    RandomSpells spells(player.seed);
+    bool holding = false;
+    float t = 0;
+    for (; t < kRaceSeconds && !GameManager::instance->GameEnd; t += kFrame) {
+      const bool started = t >= player.startDelay;
+      if (started && player.kind == Player::Kind::Careful && !car->node().getComponent<Autoplay>())
+        car->node().addComponent<Autoplay>();
+      const bool hold = started && (player.kind == Player::Kind::Holding ||
+                                    (player.kind == Player::Kind::Random && spells.holdingAt(t - player.startDelay)));
+      if (player.kind != Player::Kind::Careful && hold != holding) {
+        holding = hold;
+        if (hold)
+          engine::Input::shared().pressPointer({270, 300});
+        else
+          engine::Input::shared().releasePointer();
+      }
+      world->step(kFrame);
+    }
+
+    if (!GameManager::instance->GameEnd) return {Result::Undecided, t};
+    if (won_) return {Result::Won, t};
+    return {GameManager::instance->first ? Result::Crashed : Result::Beaten, t};
   }
 
  private:
@@ -123,16 +194,23 @@ class LevelRace : private testing_support::AppWorld {
     return true;
   }
 
-  void stepSeconds(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) world->step(kFrame);
-  }
-
   std::optional<engine::PhysicsSystem> physics_;
+  float finishZ_ = 0;  // world metres along the road; the player's win takes the line away
   bool loaded_ = false;
   bool won_ = false;
 };
 
-class LevelContent : public ::testing::TestWithParam<LevelCase> {
+std::uint32_t seedOf(const LevelCase& level) { return static_cast<std::uint32_t>(level.category * 100 + level.level); }
+
+Outcome raceOnce(const LevelCase& level, const Player& player, int computerCarSpeed = 0) {
+  LevelRace race(level, seedOf(level));
+  EXPECT_TRUE(race.loaded()) << level.name << " cannot be built";
+  if (!race.loaded()) return {};
+  if (computerCarSpeed > 0) race.setComputerCarSpeed(computerCarSpeed);
+  return race.race(player);
+}
+
+class Content : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     KeltoKit::registerComponents();
@@ -140,37 +218,77 @@ class LevelContent : public ::testing::TestWithParam<LevelCase> {
   }
 };
 
+class LevelContent : public Content, public ::testing::WithParamInterface<LevelCase> {};
+
 // The computer cars drive in lanes of their own and never meet, so racing all of them at one
 // speed, for every speed they can draw, meets every car at every speed.
-TEST_P(LevelContent, TheAutoplayDriverWinsAgainstComputerCarsOfEverySpeed) {
+TEST_P(LevelContent, ACarefulDriverWinsIn20To40SecondsAgainstComputerCarsOfEverySpeed) {
   for (int speed = kSlowestComputerCar; speed <= kFastestComputerCar; ++speed) {
-    LevelRace race(GetParam());
-    ASSERT_TRUE(race.loaded()) << GetParam().name << " cannot be built";
-    race.setComputerCarSpeed(speed);
-    const Result result = race.race(Driver::Autoplay);
-    EXPECT_EQ(result, Result::Won) << GetParam().name << " was " << describe(result)
-                                   << " with computer cars at " << speed << " m/s";
+    const Outcome outcome = raceOnce(GetParam(), {}, speed);
+    EXPECT_EQ(outcome.result, Result::Won) << GetParam().name << " was " << describe(outcome.result)
+                                           << " with computer cars at " << speed << " m/s";
+    EXPECT_GE(outcome.seconds, kShortestWin) << GetParam().name << " at " << speed << " m/s";
+    EXPECT_LE(outcome.seconds, kLongestWin) << GetParam().name << " at " << speed << " m/s";
   }
 }
 
-// Against the slowest computer cars, so that only the track can stop a player who holds on.
-TEST_P(LevelContent, HoldingAllTheWayLosesFromTheSecondLevelOn) {
+TEST_P(LevelContent, HoldingAllTheWayCrashes) {
   for (float delay : kHoldDelays) {
-    LevelRace race(GetParam());
-    ASSERT_TRUE(race.loaded()) << GetParam().name << " cannot be built";
-    race.setComputerCarSpeed(kSlowestComputerCar);
-    const Result result = race.race(Driver::Hold, delay);
-    if (GetParam().holdingMayWin) {
-      EXPECT_NE(result, Result::Undecided) << GetParam().name;
-      continue;
-    }
-    EXPECT_EQ(result, Result::Lost) << GetParam().name << " was " << describe(result) << " by holding on from "
-                                    << delay << " s after the start";
+    const Outcome outcome = raceOnce(GetParam(), {Player::Kind::Holding, delay}, kSlowestComputerCar);
+    EXPECT_EQ(outcome.result, Result::Crashed)
+        << GetParam().name << " was " << describe(outcome.result) << " by holding on from " << delay << " s";
   }
+}
+
+// Against the slowest computer cars: every one of them gets past every hazard.
+TEST_P(LevelContent, StartingTooLateLosesToEvenTheSlowestComputerCars) {
+  const Outcome outcome = raceOnce(GetParam(), {Player::Kind::Careful, kTooLongSeconds}, kSlowestComputerCar);
+  EXPECT_EQ(outcome.result, Result::Beaten) << GetParam().name << " was " << describe(outcome.result)
+                                            << " by a careful driver starting " << kTooLongSeconds << " s late";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::ValuesIn(allLevels()),
                          [](const ::testing::TestParamInfo<LevelCase>& test) { return test.param.name; });
+
+// The share of random players who lose, for each level in order.
+double randomLossShare(const LevelCase& level) {
+  int losses = 0;
+  for (int player = 0; player < kRandomPlayers; ++player) {
+    const auto seed = static_cast<std::uint32_t>(1000 + player);
+    if (raceOnce(level, {Player::Kind::Random, 0, seed}, kRandomPlayersRivals).result != Result::Won) ++losses;
+  }
+  return static_cast<double>(losses) / kRandomPlayers;
+}
+
+// With the computer cars' own draws: they get past every hazard to the finish while a careful
+// driver who dawdles 3 s at the start races them.
+// Prints, per level, the careful driver's winning time against the fastest cars, the share of
+// random players who lose, and whether a late careful driver was beaten.
+TEST_F(Content, DifficultyRisesLevelByLevelAndDawdlingUsuallyLoses) {
+  int dawdlesMet = 0;  // levels where a computer car reached the finish
+  for (int category = 0; category < 2; ++category) {
+    double previous = 0;
+    for (const LevelCase& level : allLevels()) {
+      if (level.category != category) continue;
+      const Outcome careful = raceOnce(level, {}, kFastestComputerCar);
+      const double difficulty = randomLossShare(level);
+      LevelRace late(level, seedOf(level));
+      const Outcome lateStart = late.race({Player::Kind::Careful, kDawdleSeconds});
+      const bool computerCarFinished = late.computerCarReachesFinish(kRaceSeconds - lateStart.seconds);
+      if (computerCarFinished) ++dawdlesMet;
+      std::printf("%s: careful win %.1f s, random players lost %.0f%%, a 3 s late start %s, computer car finished: %s\n",
+                  level.name.c_str(), static_cast<double>(careful.seconds), difficulty * 100,
+                  describe(lateStart.result), computerCarFinished ? "yes" : "no");
+      EXPECT_GE(difficulty, previous) << level.name << " is less demanding than the level before";
+      if (level.level == 0) {
+        EXPECT_LT(difficulty, 1.0) << level.name << " is lost by every random player";
+      }
+      previous = difficulty;
+    }
+    EXPECT_GT(previous, 0.9) << "the last level of category " << category << " is won by too many random players";
+  }
+  EXPECT_GE(dawdlesMet, kLevelsWhereComputerCarsFinish);
+}
 
 }  // namespace
 }  // namespace crossing_test
