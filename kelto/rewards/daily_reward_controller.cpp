@@ -209,7 +209,9 @@ void DailyRewardController::grant(int rate) {
 void DailyRewardController::CloseSelf(std::function<void()> done) {
   UI::TweeningCanvas* panel = tweeningCanvas.get();
   if (!panel) {
-    engine::log::error(describe() + ": tweeningCanvas is not set; the screen cannot close");
+    if (!panelMissingLogged_)
+      engine::log::error(describe() + ": tweeningCanvas is not set; the screen cannot close, claim or call back");
+    panelMissingLogged_ = true;
     return;
   }
   if (closing_) return;

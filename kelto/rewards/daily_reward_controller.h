@@ -74,6 +74,7 @@ class DailyRewardController : public engine::Component, public UI::IDailyRewardS
   std::function<void()> callback;
   Shop::Item* ultraRewardItem = nullptr;  // belongs to the settings asset
   bool closing_ = false;  // a claim or close is under way; later clicks are ignored
+  bool panelMissingLogged_ = false;
 };
 
 }  // namespace KeltoKit::Rewards

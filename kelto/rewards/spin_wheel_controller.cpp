@@ -191,7 +191,8 @@ void SpinWheelController::CloseSpinWheel() {
   UI::PlayButtonSound();
   UI::TweeningCanvas* panel = tweeningCanvas.get();
   if (!panel) {
-    engine::log::error(describe() + ": tweeningCanvas is not set; the screen cannot close");
+    if (!panelMissingLogged_) engine::log::error(describe() + ": tweeningCanvas is not set; the screen cannot close");
+    panelMissingLogged_ = true;
     return;
   }
   // Closing would end the turn with the wheel and lose the prize the ticket paid for.

@@ -80,6 +80,7 @@ class SpinWheelController : public engine::Component, public UI::ISpinWheelScree
   bool turning_ = false;
   bool closing_ = false;
   bool refusalLogged_ = false;
+  bool panelMissingLogged_ = false;
 };
 
 }  // namespace KeltoKit::Rewards

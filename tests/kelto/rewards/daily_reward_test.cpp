@@ -212,6 +212,21 @@ TEST_F(DailyRewardTest, TableShorterThanTheCalendarShowsNothingForTheLaterDaysAn
   EXPECT_EQ(manager().GetCurrency(0), 0);
 }
 
+TEST_F(DailyRewardTest, ScreenWithoutAPanelNeitherClaimsNorClosesAndSaysSoOnce) {
+  engine::LogCapture capture;
+  auto* bare = world->createNode("Bare", &uiCanvas())->addComponent<KeltoKit::Rewards::DailyRewardController>();
+  bare->Open([this] { ++closed; });
+  bare->ClaimNormal();
+  bare->ClaimEx();
+  bare->CloseDailyReward();
+  advance(kPanelClosed);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "tweeningCanvas is not set"), 1);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(manager().GetCurrency(0), 0);
+  EXPECT_EQ(playerLog().claimTimes, 0);
+  EXPECT_EQ(daily(), bare);
+}
+
 class UltraRewardTest : public DailyRewardTest {
  protected:
   void SetUp() override { bootRewards({kTable, kWheel, true, true}); }

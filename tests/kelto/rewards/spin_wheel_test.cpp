@@ -222,6 +222,19 @@ TEST_F(SpinWheelTest, LastSectorWithoutAShopGivesItsCoins) {
   EXPECT_EQ(manager().GetCurrency(0), 80);
 }
 
+TEST_F(SpinWheelTest, WheelWithoutAPanelNeverClosesAndSaysSoOnce) {
+  bootWheel(wheelTable(0));
+  engine::LogCapture capture;
+  auto* bare = world->createNode("Bare", &uiCanvas())->addComponent<SpinWheelController>();
+  bare->Open([this] { ++closed; });
+  bare->CloseSpinWheel();
+  bare->CloseSpinWheel();
+  advance(rewards_test::kPanelClosed);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error, "tweeningCanvas is not set"), 1);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(wheel(), bare);
+}
+
 TEST_F(SpinWheelTest, CloseRunsTheCallbackAndLetsTheWheelOpenAgain) {
   bootWheel(wheelTable(0));
   open();
