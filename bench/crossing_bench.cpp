@@ -1,7 +1,7 @@
 // Cost of a frame of a racing level of the car crossing game, headless, and heap allocations
 // per steady-state frame.
 //
-// Scene: the level template with the most hazards (every one of them animated), its three
+// Scene: the longest level template, with the most hazards (every one of them animated), its three
 // computer cars, one more computer car and the player's car holding the throttle: five cars.
 // Frames of 1/60 s with physics at 50 Hz, the null renderer and silence. Every 3 s of play the
 // cars go back to the start line, so the race never ends; the player's car is untagged so that a
@@ -37,7 +37,7 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kLapFrames = 180;  // 3 s, before the fastest car reaches the finish
 constexpr int kWarmupFrames = 2 * kLapFrames;
 constexpr std::size_t kLogRoom = 1024;  // game log lines caught without an allocation (short texts fit in the line)
-constexpr const char* kLevel = "templates/crossing/levels/desert/level_12.json";
+constexpr const char* kLevel = "templates/crossing/levels/desert/level_09.json";
 
 std::filesystem::path assetsFolder() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"; }
 

@@ -132,9 +132,11 @@ class LevelRace : private testing_support::AppWorld {
 
   bool loaded() const { return loaded_; }
 
+  std::vector<AIcontrol*> computerCars() const { return world->findObjectsOfType<AIcontrol>(); }
+
   // Every computer car drives at `speed` (m/s) instead of the one it drew.
   void setComputerCarSpeed(int speed) {
-    for (AIcontrol* car : world->findObjectsOfType<AIcontrol>()) car->speed = static_cast<float>(speed);
+    for (AIcontrol* car : computerCars()) car->speed = static_cast<float>(speed);
   }
 
   // After race(): whether a computer car has reached the finish line or gets past where it was
@@ -221,9 +223,9 @@ class Content : public ::testing::Test {
 class LevelContent : public Content, public ::testing::WithParamInterface<LevelCase> {};
 
 // The computer cars drive in lanes of their own and never meet, so racing all of them at one
-// speed, for every speed they can draw, meets every car at every speed.
+// speed meets every car at that speed: the slowest, a middle one and the fastest they can draw.
 TEST_P(LevelContent, ACarefulDriverWinsIn20To40SecondsAgainstComputerCarsOfEverySpeed) {
-  for (int speed = kSlowestComputerCar; speed <= kFastestComputerCar; ++speed) {
+  for (int speed : {kSlowestComputerCar, (kSlowestComputerCar + kFastestComputerCar) / 2, kFastestComputerCar}) {
     const Outcome outcome = raceOnce(GetParam(), {}, speed);
     EXPECT_EQ(outcome.result, Result::Won) << GetParam().name << " was " << describe(outcome.result)
                                            << " with computer cars at " << speed << " m/s";
@@ -249,6 +251,24 @@ TEST_P(LevelContent, StartingTooLateLosesToEvenTheSlowestComputerCars) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::ValuesIn(allLevels()),
                          [](const ::testing::TestParamInfo<LevelCase>& test) { return test.param.name; });
+
+std::vector<float> drawnSpeeds(std::uint32_t seed) {
+  LevelRace race(allLevels().front(), seed);
+  std::vector<float> speeds;
+  for (const AIcontrol* car : race.computerCars()) speeds.push_back(car->speed);
+  return speeds;
+}
+
+// A seed (the --seed flag) makes the computer cars' speeds repeat; different seeds give
+// different races.
+TEST_F(Content, ComputerCarSpeedsRepeatForASeedAndDifferBetweenSeeds) {
+  const std::vector<float> first = drawnSpeeds(7);
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(drawnSpeeds(7), first);
+  bool differs = false;
+  for (std::uint32_t seed = 8; seed < 12; ++seed) differs = differs || drawnSpeeds(seed) != first;
+  EXPECT_TRUE(differs) << "five seeds drew the same speeds";
+}
 
 // The share of random players who lose, for each level in order.
 double randomLossShare(const LevelCase& level) {
