@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/random.h"
@@ -115,6 +116,8 @@ class RandomSpells {
 // builds the level and ends the countdown the way the level controller does. The computer cars
 // draw their speeds from `seed`.
 class LevelRace : private testing_support::AppWorld {
+  engine::LogCapture log_;  // first: it outlives the world
+
  public:
   LevelRace(const LevelCase& level, std::uint32_t seed) : AppWorld(kFrame) {
     engine::Input::shared().reset();
@@ -131,6 +134,13 @@ class LevelRace : private testing_support::AppWorld {
   }
 
   bool loaded() const { return loaded_; }
+
+  // Lines of the race beyond the computer cars' "Train Hit" and the in-game screen's warning that,
+  // without the app manager, it has no currency to credit a win's coins to.
+  int unexpectedLines() const {
+    return log_.count(engine::LogLevel::Error) + log_.count(engine::LogLevel::Warning) -
+           log_.count(engine::LogLevel::Warning, "there are 0 currencies");
+  }
 
   std::vector<AIcontrol*> computerCars() const { return world->findObjectsOfType<AIcontrol>(); }
 
@@ -209,7 +219,9 @@ Outcome raceOnce(const LevelCase& level, const Player& player, int computerCarSp
   EXPECT_TRUE(race.loaded()) << level.name << " cannot be built";
   if (!race.loaded()) return {};
   if (computerCarSpeed > 0) race.setComputerCarSpeed(computerCarSpeed);
-  return race.race(player);
+  const Outcome outcome = race.race(player);
+  EXPECT_EQ(race.unexpectedLines(), 0) << level.name;
+  return outcome;
 }
 
 class Content : public ::testing::Test {
