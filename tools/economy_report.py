@@ -2,7 +2,7 @@
 """Economy report: expected coins and keys per day for a player who wins N levels a day and claims
 every reward, from the shipped tables.
 
-  python3 tools/economy_report.py [--wins 1,3,5] [--days 14] [--double] [--settings PATH]
+  python3 tools/economy_report.py [--wins 1,3,5] [--days 14] [--double] [--bonus-level 1] [--settings PATH]
 
 Read from the assets: the daily reward's seven-day table, the spin wheel's table with its weights,
 whether the last day and the last sector give a locked shop item, and the shop's items. The coins
@@ -77,14 +77,16 @@ def main():
     parser.add_argument("--wins", default="1,3,5", help="levels won a day, comma-separated (default 1,3,5)")
     parser.add_argument("--days", type=int, default=14, help="days to report (default 14)")
     parser.add_argument("--double", action="store_true", help="every daily reward claimed at double rate (a video)")
+    parser.add_argument("--bonus-level", type=int, default=1,
+                        help="level of the coin bonus perk: +level%% of a win's coins, rounded up (default 1)")
     parser.add_argument("--settings", type=pathlib.Path, default=SETTINGS, help="the settings asset")
     args = parser.parse_args()
     try:
         wins_list = [int(text) for text in args.wins.split(",")]
     except ValueError:
         fail("--wins takes whole numbers separated by commas, not %r" % args.wins)
-    if args.days < 1 or any(wins < 0 for wins in wins_list):
-        fail("--days must be at least 1 and --wins at least 0")
+    if args.days < 1 or args.bonus_level < 0 or any(wins < 0 for wins in wins_list):
+        fail("--days must be at least 1, --wins and --bonus-level at least 0")
 
     settings = json.loads(args.settings.read_text())
     assets = args.settings.resolve().parent.parent
@@ -95,10 +97,12 @@ def main():
     items = shop_items(settings, assets)
     locked = sum(1 for item in items if not item.get("defaultItem", False))
     rate = 2 if args.double else 1
-    per_win = win_coins()
+    base = win_coins()
+    per_win = base + -(-base * args.bonus_level // 100)
 
-    print("Shipped tables: %d daily prizes, %d wheel sectors (weights %s), %d coins a won level" %
-          (len(daily), len(wheel), "/".join(str(w) for _, _, w in wheel), per_win))
+    print("Shipped tables: %d daily prizes, %d wheel sectors (weights %s), %d coins a won level (%d and a"
+          " coin bonus at level %d)" % (len(daily), len(wheel), "/".join(str(w) for _, _, w in wheel), per_win, base,
+                                       args.bonus_level))
     print("Shop: %d items that start locked; the last day gives an item: %s, the last sector: %s" %
           (locked, "yes" if daily_ultra and locked else "no", "yes" if wheel_ultra and locked else "no"))
     for item_phase in ([True, False] if locked and (daily_ultra or wheel_ultra) else [False]):

@@ -54,8 +54,8 @@ def check(label, actual, expected):
         failures.append("%s: expected %r, got %r" % (label, expected, actual))
 
 
-# Two wins a day are 20 coins, the car game's 10 each.
-result = report(settings(), "--wins", "2", "--days", "8")
+# Two wins a day are 20 coins, the car game's 10 each without the coin bonus.
+result = report(settings(), "--wins", "2", "--days", "8", "--bonus-level", "0")
 check("exit status", result.returncode, 0)
 table = rows(result.stdout)
 check("day 1", table.get(1), ("20", "10", "0.00", "0.0", "30.0", "30.0"))
@@ -64,12 +64,17 @@ check("day 7", table.get(7), ("20", "30", "0.00", "0.0", "50.0", "350.0"))
 check("day 8 is day 1 again", table.get(8), ("20", "10", "0.00", "0.0", "30.0", "380.0"))
 check("one spin", "one spin: 50.00 coins and 0.500 keys expected; a key gives 2.000 spins" in result.stdout, True)
 
+# A bonus of 1% rounds up to one more coin a win, 15% of 10 to two.
+check("bonus 1", rows(report(settings(), "--wins", "1", "--days", "1").stdout).get(1)[0], "11")
+check("bonus 15", rows(report(settings(), "--wins", "3", "--days", "1", "--bonus-level", "15").stdout).get(1)[0], "36")
+
 table = rows(report(settings(), "--wins", "0", "--days", "2", "--double").stdout)
 check("double rate", table.get(1), ("0", "20", "0.00", "0.0", "20.0", "20.0"))
 check("double keys", table.get(2), ("0", "0", "4.00", "200.0", "200.0", "220.0"))
 
 result = report(settings(ultra=True, items=[{"kind": "Item", "id": "red", "defaultItem": True},
-                                            {"kind": "Item", "id": "gold"}]), "--wins", "1", "--days", "7")
+                                            {"kind": "Item", "id": "gold"}]), "--wins", "1", "--days", "7",
+                "--bonus-level", "0")
 table = rows(result.stdout)
 check("last day gives the item", table.get(7), ("10", "item", "0.00", "0.0", "10.0", "250.0"))
 check("items counted", "Shop: 1 items that start locked" in result.stdout, True)
