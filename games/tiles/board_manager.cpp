@@ -105,6 +105,7 @@ void BoardManager::createPlayer(engine::Node& startPiece) {
 // The camera's pose in the scene frames world z = 0; shifting it along z frames another row.
 void BoardManager::fitCamera() {
   engine::Camera* camera = engine::Camera::main();
+  camera_ = camera;
   if (!camera) return;
   engine::Transform& eye = camera->node().transform();
   const float cell = PatternSettings::tiledSize;
@@ -122,7 +123,7 @@ void BoardManager::fitCamera() {
 
 void BoardManager::FixedUpdate() {
   engine::Node* player = activeCharacter.get();
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = camera_.get();
   if (!player || !boardOverflow || !camera || newPatternStartZ == 0) return;
   const float progress = (player->transform().position().z - initialCharacterZPosition) / (newPatternStartZ * PatternSettings::tiledSize);
   oldt = glm::mix(oldt, progress, time().deltaTime * kFollowRate);

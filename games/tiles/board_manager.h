@@ -16,6 +16,10 @@
 #include "engine/reflection.h"
 #include "games/tiles/tesk_character_controller.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace Tesk {
 
 class BoardManager : public engine::Component {
@@ -55,6 +59,10 @@ class BoardManager : public engine::Component {
   engine::Node* layPiece(engine::Node& original, float& strip);
   void createPlayer(engine::Node& startPiece);
   void fitCamera();
+
+  // The camera fitted to the board, kept for the follow: looking the main camera up allocates,
+  // and the follow runs every physics step.
+  engine::Ref<engine::Camera> camera_;
 };
 
 }  // namespace Tesk
