@@ -14,6 +14,7 @@
 #include "games/tiles/enemy_spawn_point.h"
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/floating_text.h"
+#include "games/tiles/game1.h"
 #include "games/tiles/game2.h"
 #include "games/tiles/game2_autoplay.h"
 #include "games/tiles/level_tiles.h"
@@ -62,6 +63,8 @@ void registerTilesComponents() {
   registerComponent<Tesk::Pattern>("Pattern");
   registerComponent<Tesk::PatternLoader>("PatternLoader");
   registerComponent<Tesk::BoardManager>("BoardManager");
+  registerComponent<Game1>("Game1");
+  Game1::declarePositionHandlers();
   registerComponent<Game2>("Game2");
   registerComponent<Tesk::Game2Autoplay>("Game2Autoplay");
   Game2::declarePositionHandlers();
