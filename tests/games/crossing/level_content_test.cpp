@@ -1,12 +1,13 @@
 // The shipped level templates, raced on the real Game scene with physics: a careful driver (the
 // autoplay policy) wins every level in 20 to 40 s against computer cars of any speed they can
 // draw; holding on throughout loses, and so does waiting too long at the start; computer cars get
-// past every hazard to the finish; and
-// the share of random hold-and-release players who lose never falls from one level to the next.
+// past every hazard to the finish; and the share of random hold-and-release players who lose
+// never falls from one level to the next.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ constexpr int kFastestComputerCar = 26;
 constexpr float kHoldDelays[] = {0, 0.3f};
 constexpr float kDawdleSeconds = 3;
 constexpr float kTooLongSeconds = 25; // a start so late that even the slowest computer cars win
-constexpr int kLevelsWhereComputerCarsFinish = 18;  // of 24, with a player who starts 3 s late
 constexpr int kRandomPlayers = 16;
+constexpr double kGentlestLossShare = 0.5;  // of random players, on the first level of a category
+constexpr double kHardestLossShare = 0.9;   // on the last
+constexpr int kLevelsPerCategory = 12;
 constexpr int kRandomPlayersRivals = 23;  // m/s of the computer cars random players race
 constexpr float kCarHalfLength = 1.8f;  // metres from a car's centre to its nose
 
@@ -87,7 +90,7 @@ std::vector<LevelCase> allLevels() {
   const char* const categories[] = {"City", "Desert"};
   std::vector<LevelCase> cases;
   for (int category = 0; category < 2; ++category)
-    for (int level = 0; level < 12; ++level) {
+    for (int level = 0; level < kLevelsPerCategory; ++level) {
       std::string number = (level < 9 ? "0" : "") + std::to_string(level + 1);
       cases.push_back({categories[category] + number, category, level});
     }
@@ -239,6 +242,8 @@ class LevelContent : public Content, public ::testing::WithParamInterface<LevelC
 TEST_P(LevelContent, ACarefulDriverWinsIn20To40SecondsAgainstComputerCarsOfEverySpeed) {
   for (int speed : {kSlowestComputerCar, (kSlowestComputerCar + kFastestComputerCar) / 2, kFastestComputerCar}) {
     const Outcome outcome = raceOnce(GetParam(), {}, speed);
+    std::printf("%s: a careful driver %s in %.1f s against computer cars at %d m/s\n", GetParam().name.c_str(),
+                describe(outcome.result), static_cast<double>(outcome.seconds), speed);
     EXPECT_EQ(outcome.result, Result::Won) << GetParam().name << " was " << describe(outcome.result)
                                            << " with computer cars at " << speed << " m/s";
     EXPECT_GE(outcome.seconds, kShortestWin) << GetParam().name << " at " << speed << " m/s";
@@ -292,34 +297,39 @@ double randomLossShare(const LevelCase& level) {
   return static_cast<double>(losses) / kRandomPlayers;
 }
 
-// With the computer cars' own draws: they get past every hazard to the finish while a careful
-// driver who dawdles 3 s at the start races them.
-// Prints, per level, the careful driver's winning time against the fastest cars, the share of
-// random players who lose, and whether a late careful driver was beaten.
-TEST_F(Content, DifficultyRisesLevelByLevelAndDawdlingUsuallyLoses) {
-  int dawdlesMet = 0;  // levels where a computer car reached the finish
-  for (int category = 0; category < 2; ++category) {
-    double previous = 0;
-    for (const LevelCase& level : allLevels()) {
-      if (level.category != category) continue;
-      const Outcome careful = raceOnce(level, {}, kFastestComputerCar);
-      const double difficulty = randomLossShare(level);
-      LevelRace late(level, seedOf(level));
-      const Outcome lateStart = late.race({Player::Kind::Careful, kDawdleSeconds});
-      const bool computerCarFinished = late.computerCarReachesFinish(kRaceSeconds - lateStart.seconds);
-      if (computerCarFinished) ++dawdlesMet;
-      std::printf("%s: careful win %.1f s, random players lost %.0f%%, a 3 s late start %s, computer car finished: %s\n",
-                  level.name.c_str(), static_cast<double>(careful.seconds), difficulty * 100,
-                  describe(lateStart.result), computerCarFinished ? "yes" : "no");
-      EXPECT_GE(difficulty, previous) << level.name << " is less demanding than the level before";
-      if (level.level == 0) {
-        EXPECT_LT(difficulty, 1.0) << level.name << " is lost by every random player";
-      }
-      previous = difficulty;
-    }
-    EXPECT_GT(previous, 0.9) << "the last level of category " << category << " is won by too many random players";
+// The share of random players who lose each level, worked out once per level and run.
+double lossShareOf(const LevelCase& level) {
+  static std::map<std::string, double> shares;
+  const auto known = shares.find(level.name);
+  if (known != shares.end()) return known->second;
+  return shares[level.name] = randomLossShare(level);
+}
+
+TEST_P(LevelContent, IsAtLeastAsDemandingAsTheLevelBefore) {
+  const LevelCase& level = GetParam();
+  const double share = lossShareOf(level);
+  std::printf("%s: %.0f%% of %d random players lose\n", level.name.c_str(), share * 100, kRandomPlayers);
+  if (level.level == 0) {
+    EXPECT_LE(share, kGentlestLossShare) << level.name << " opens its category but is not gentle";
+    return;
   }
-  EXPECT_GE(dawdlesMet, kLevelsWhereComputerCarsFinish);
+  const LevelCase before = allLevels()[static_cast<std::size_t>(level.category * kLevelsPerCategory + level.level - 1)];
+  EXPECT_GE(share, lossShareOf(before)) << level.name << " is less demanding than " << before.name;
+  if (level.level == kLevelsPerCategory - 1) {
+    EXPECT_GE(share, kHardestLossShare) << level.name << " closes its category but is won by too many random players";
+  }
+}
+
+// With the computer cars' own draws: they get past every hazard to the finish while a careful
+// driver who dawdles at the start races them.
+TEST_P(LevelContent, ComputerCarsReachTheFinishWhenTheDriverStartsLate) {
+  LevelRace late(GetParam(), seedOf(GetParam()));
+  ASSERT_TRUE(late.loaded()) << GetParam().name << " cannot be built";
+  const Outcome outcome = late.race({Player::Kind::Careful, kDawdleSeconds});
+  std::printf("%s: a careful driver starting %.0f s late %s\n", GetParam().name.c_str(),
+              static_cast<double>(kDawdleSeconds), describe(outcome.result));
+  EXPECT_TRUE(late.computerCarReachesFinish(kRaceSeconds - outcome.seconds)) << GetParam().name;
+  EXPECT_EQ(late.unexpectedLines(), 0) << GetParam().name;
 }
 
 }  // namespace
