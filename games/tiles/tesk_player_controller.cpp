@@ -22,8 +22,11 @@ struct KeyDirection {
 constexpr KeyDirection kKeys[] = {{"up", {0, 1}},    {"w", {0, 1}},   {"down", {0, -1}}, {"s", {0, -1}},
                                   {"left", {-1, 0}}, {"a", {-1, 0}}, {"right", {1, 0}}, {"d", {1, 0}}};
 
-glm::vec3 screenDirection(const engine::Camera& camera, const glm::vec3& towards) {
-  const glm::vec3 delta = camera.worldToScreenPoint(glm::vec3(0)) - camera.worldToScreenPoint(towards);
+// The screen direction of a step from `from` to `from` - `away`. Measured at the player rather
+// than at the world origin: a camera that has moved along the board may have the origin behind
+// it, where the projection turns round.
+glm::vec3 screenDirection(const engine::Camera& camera, const glm::vec3& from, const glm::vec3& away) {
+  const glm::vec3 delta = camera.worldToScreenPoint(from) - camera.worldToScreenPoint(from + away);
   const glm::vec3 flat(delta.x, delta.y, 0);
   const float length = glm::length(flat);
   return length > 0 ? flat / length : glm::vec3(0);
@@ -46,8 +49,9 @@ void TeskPlayerController::Reflect(engine::Reflection<TeskPlayerController>& r) 
 
 void TeskPlayerController::Start() {
   if (const engine::Camera* camera = engine::Camera::main()) {
-    verticalVector = screenDirection(*camera, {0, 0, -1});
-    horizontalVector = screenDirection(*camera, {1, 0, 0});
+    const glm::vec3 at = transform().position();
+    verticalVector = screenDirection(*camera, at, {0, 0, -1});
+    horizontalVector = screenDirection(*camera, at, {1, 0, 0});
   } else {
     engine::log::warning(describe() + ": no camera to read swipe directions from; screen up is taken as world +z");
   }

@@ -15,7 +15,7 @@ namespace Tesk {
 
 class TeskPlayerController : public TeskCharacterController {
  public:
-  glm::vec3 verticalVector{0, 1, 0};     // screen direction of a world +z step, unit length; set at start
+  glm::vec3 verticalVector{0, 1, 0};     // screen direction of a world +z step, unit length; set at start, at the player
   glm::vec3 horizontalVector{-1, 0, 0};  // screen direction of a world -x step
   bool tapToMove = true;                 // a short touch steps (0, -1)
   float dragThreshold = 2.5f;            // shortest swipe, percent of the screen height

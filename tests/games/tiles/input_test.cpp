@@ -201,6 +201,19 @@ TEST_F(InputTest, KeyPressedWhileMovingIsLatched) {
   EXPECT_EQ(cellOf(*player), glm::ivec2(1, 1));
 }
 
+// A camera that has moved along the board can have the world origin behind it; the directions
+// are read at the player, so they hold there too.
+TEST_F(InputTest, SwipeDirectionsHoldWithTheWorldOriginBehindTheCamera) {
+  engine::Node* eye = world->find("Camera");
+  eye->transform().localPosition = {0, 6, -12};
+  eye->transform().setLocalEulerAngles({40, 180, 0});
+  pattern->transform().localPosition = {0, 0, -20};
+  auto* player = addPlayer();
+  EXPECT_NEAR(player->verticalVector.y, -1, 1e-3f) << "a +z step goes down the screen, looking towards -z";
+  swipe({0, 60});
+  EXPECT_EQ(settle(*player), glm::ivec2(0, -21)) << "up the screen is -z";
+}
+
 TEST_F(InputTest, NothingIsReadWhilePausedOrInactive) {
   auto* player = addPlayer();
   world->time().timeScale = 0;
