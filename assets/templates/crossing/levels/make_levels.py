@@ -14,7 +14,7 @@ is how they know when to wait. Its timing follows from the numbers below:
 - a car waiting for one lookout must not stand inside another hazard, so hazards are at least
   three pieces (60 m) apart.
 
-Run from the repository root: python3 assets/templates/crossing/levels/make_levels.py
+Run: python3 assets/templates/crossing/levels/make_levels.py (it finds the pieces beside it).
 """
 import json
 import os
@@ -221,7 +221,12 @@ def level_plan(category, index):
 # A player who holds on from "GO!": the clips have run this long by then (the countdown), the car
 # drives this fast from z = START_Z, and is this long.
 GO_SECONDS, HOLDING_SPEED, START_Z, CAR_HALF_LENGTH = 2.02, 28.0, -12.0, 1.8
-HOLD_DELAY = 0.3  # the first train also meets a player who presses this late
+HOLD_DELAY = 0.3  # the last train also meets a player who presses this late
+# A train moving right covers the player's lane (x = -1.5, 0.9 m each side) from 0.384 to 0.582
+# of its run from x = -45 to 45: its middle, as a share of the run. Moving left the middle is
+# 0.517, at most 0.1 s later on these runs: the 0.6 s the train covers the lane still holds both
+# presses' 0.24 s on the rails.
+PLAYER_LANE_MIDDLE = 0.483
 
 
 def train_timing(index, number, z, last):
@@ -235,7 +240,7 @@ def train_timing(index, number, z, last):
         on_rails = 2 * (CAR_HALF_LENGTH + TRAIN_DEPTH / 2) / HOLDING_SPEED
         arrive = GO_SECONDS + (z - TRAIN_DEPTH / 2 - CAR_HALF_LENGTH - START_Z) / HOLDING_SPEED
         middle = arrive + (on_rails + HOLD_DELAY) / 2
-        wait = middle - crossing * 0.483
+        wait = middle - crossing * PLAYER_LANE_MIDDLE
         assert wait > LEAD + 0.05, (index, wait)
         return wait, crossing, max(period, wait + crossing + 0.3)
     wait = LEAD + 0.05 + ((number * 1.3 + index * 0.7) % (period - crossing - LEAD - 0.3))
