@@ -224,8 +224,8 @@ GO_SECONDS, HOLDING_SPEED, START_Z, CAR_HALF_LENGTH = 2.02, 28.0, -12.0, 1.8
 HOLD_DELAY = 0.3  # the last train also meets a player who presses this late
 # A train moving right covers the player's lane (x = -1.5, 0.9 m each side) from 0.384 to 0.582
 # of its run from x = -45 to 45: its middle, as a share of the run. Moving left the middle is
-# 0.517, at most 0.1 s later on these runs: the 0.6 s the train covers the lane still holds both
-# presses' 0.24 s on the rails.
+# 0.517, at most 0.1 s later on these runs, and the 0.4 to 0.6 s the train covers the lane still
+# meets the car on the rails for 0.24 s after either press (the level content test checks both).
 PLAYER_LANE_MIDDLE = 0.483
 
 
