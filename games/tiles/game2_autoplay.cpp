@@ -52,7 +52,9 @@ void Game2Autoplay::Update() {
   auto* player = body ? body->getComponent<TeskPlayerController>() : nullptr;
   // A player about to be pushed on (a bounce pad, a sliding floor) is left to it: a swipe made
   // now would be latched and spent after the push.
-  if (!player || !player->activate || !player->idle || player->skipTurn || player->onSlidingGround) return;
+  // So does one whose last swipe is still latched: it would take that step first.
+  if (!player || !player->activate || !player->idle || player->skipTurn || player->onSlidingGround || !player->touchConsumed)
+    return;
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;

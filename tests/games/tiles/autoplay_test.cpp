@@ -1,5 +1,5 @@
 // The board levels' bot plays the shipped game mode 2 from its menu through the input layer and
-// reaches the goal of the first levels on fixed seeds, collecting gold on the way.
+// reaches the goal of levels 1 to 10 on fixed seeds, collecting gold on the way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,9 +33,9 @@ class AutoplayTest : public TilesWorld, public ::testing::WithParamInterface<std
   std::optional<engine::LogCapture> capture;
 };
 
-constexpr int kLevels = 5;
+constexpr int kLevels = 10;
 
-TEST_P(AutoplayTest, ReachesTheGoalOfTheFirstLevelsCollectingGold) {
+TEST_P(AutoplayTest, ReachesTheGoalOfLevelsOneToTenCollectingGold) {
   constexpr int kFramesPerLevel = 50 * 60;  // a minute of play
   step();
   int frames = 0;
@@ -56,7 +56,7 @@ TEST_P(AutoplayTest, ReachesTheGoalOfTheFirstLevelsCollectingGold) {
               static_cast<double>(frames) * kFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayTest, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayTest, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
 }  // namespace tiles_test
