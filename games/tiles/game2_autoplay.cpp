@@ -14,6 +14,7 @@
 #include "games/tiles/board_manager.h"
 #include "games/tiles/button_tile.h"
 #include "games/tiles/fire_tile.h"
+#include "games/tiles/game1_autoplay.h"
 #include "games/tiles/game2.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/pattern_settings.h"
@@ -239,6 +240,7 @@ void installTilesAutoplay(engine::World& world) {
   };
   equip(world.sceneName());
   world.onSceneLoaded(equip);
+  installGame1Autoplay(world);
 }
 
 }  // namespace Tesk

@@ -69,7 +69,8 @@ class Game2Autoplay : public engine::Component {
   std::map<const engine::Component*, std::pair<bool, double>> hazards_;  // state and when it last changed
 };
 
-// Adds the bot to every "Game2" scene loaded from now on (and to the current one).
+// Adds this bot to every "Game2" scene and the runner's bot to every "Game1" scene loaded from
+// now on (and to the current one).
 void installTilesAutoplay(engine::World& world);
 
 }  // namespace Tesk

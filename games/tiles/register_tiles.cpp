@@ -15,6 +15,7 @@
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/floating_text.h"
 #include "games/tiles/game1.h"
+#include "games/tiles/game1_autoplay.h"
 #include "games/tiles/game2.h"
 #include "games/tiles/game2_autoplay.h"
 #include "games/tiles/level_tiles.h"
@@ -65,6 +66,7 @@ void registerTilesComponents() {
   registerComponent<Tesk::BoardManager>("BoardManager");
   registerComponent<Game1>("Game1");
   Game1::declarePositionHandlers();
+  registerComponent<Tesk::Game1Autoplay>("Game1Autoplay");
   registerComponent<Game2>("Game2");
   registerComponent<Tesk::Game2Autoplay>("Game2Autoplay");
   Game2::declarePositionHandlers();
