@@ -73,20 +73,22 @@ void WeaponStand::RotateStand() {
 // Adding to the yaw of the start's Euler angles turns about the parent's up axis, which is how
 // the turn is applied: a yaw rotation in front of the start rotation (exact even for the tilted
 // stand models, whose Euler angles are ambiguous).
+// (A plain function rather than a lambda: a lambda's type has no linkage, so a coroutine frame
+// holding one cannot be shared between translation units.)
+static void turnFromStart(engine::Node* turning, const glm::quat& start, float degrees) {
+  if (turning) turning->transform().localRotation = engine::Transform::eulerToQuat({0, degrees, 0}) * start;
+}
+
 engine::Task WeaponStand::Turn(float angle, float duration) {
   engine::Node* part = stand.get();
   const glm::quat start = part ? part->transform().localRotation : glm::quat(1, 0, 0, 0);
-  auto turnBy = [&](float degrees) {
-    if (engine::Node* turning = stand.get())
-      turning->transform().localRotation = engine::Transform::eulerToQuat({0, degrees, 0}) * start;
-  };
   float t = 0;
   while (t < 1) {
-    turnBy(angle * t);
+    turnFromStart(stand.get(), start, angle * t);
     co_await engine::NextFrame{};
     t += duration > 0 ? time().deltaTime / duration : 1;
   }
-  turnBy(angle);
+  turnFromStart(stand.get(), start, angle);
   inPosition = true;
 }
 

@@ -47,7 +47,9 @@ TEST_P(AdsLocalConfig, FallsBackAndSaysWhy) {
   engine::LogCapture capture;
   startAds(c.builtIn);
   ASSERT_EQ(ads->adsConfig() != nullptr, c.inForce.has_value());
-  if (c.inForce) EXPECT_EQ(WriteAdsConfig(*ads->adsConfig()), WriteAdsConfig(*c.inForce));
+  if (c.inForce) {
+    EXPECT_EQ(WriteAdsConfig(*ads->adsConfig()), WriteAdsConfig(*c.inForce));
+  }
   const int complaints = capture.count(LogLevel::Warning) + capture.count(LogLevel::Error);
   EXPECT_EQ(complaints, c.complaints);
   EXPECT_EQ(capture.count(LogLevel::Warning, c.logFragment) + capture.count(LogLevel::Error, c.logFragment), 1);
