@@ -200,7 +200,7 @@ void Game1::LateUpdate() {
     return;
   }
   const glm::vec3 at = player->transform().position();
-  if (const engine::Camera* camera = engine::Camera::main()) {
+  if (const engine::Camera* camera = viewCamera()) {
     const glm::vec3 seen = camera->worldToViewportPoint(at + glm::vec3(0, 0, -0.5f * PatternSettings::tiledSize));
     if (seen.x > 1 || seen.y > 1) {
       if (auto* controller = runnerController(player)) controller->activate = false;
@@ -241,7 +241,7 @@ void Game1::FixedUpdate() {
 }
 
 void Game1::removePassedPiece() {
-  const engine::Camera* camera = engine::Camera::main();
+  const engine::Camera* camera = viewCamera();
   if (!camera) return;
   const float cornerX = -(PatternSettings::tiledSize * (static_cast<float>(PatternSettings::gridX) * 0.5f + 1));
   for (std::size_t i = 0; i < onScreenPatterns.size(); ++i) {
@@ -281,7 +281,7 @@ void Game1::releasePiece(engine::Node& piece, bool freeMarkers) {
 
 void Game1::recentre(float d) {
   const glm::vec3 shift(0, 0, d);
-  if (engine::Camera* camera = engine::Camera::main()) camera->node().transform().translate(shift);
+  if (engine::Camera* camera = viewCamera()) camera->node().transform().translate(shift);
   for (const auto& piece : onScreenPatterns)
     if (engine::Node* laid = piece.get()) laid->transform().translate(shift);
   // A player not yet standing on a cell hangs from the container itself.
@@ -317,6 +317,12 @@ void Game1::LoadGame1() { world()->loadScene("Game1"); }
 void Game1::Pause() {
   float& scale = world()->time().timeScale;
   scale = std::abs(scale) < 1e-4f ? 1.0f : 0.0f;
+}
+
+// Camera::main walks the whole tree, which here holds every tile of the strip.
+engine::Camera* Game1::viewCamera() {
+  if (!camera_) camera_ = engine::Camera::main();
+  return camera_.get();
 }
 
 // ---- gold

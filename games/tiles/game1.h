@@ -24,6 +24,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Camera;
 }  // namespace engine
 
 namespace Tesk {
@@ -105,10 +106,12 @@ class Game1 : public engine::Component {
   void removePassedPiece();
   void releasePiece(engine::Node& piece, bool freeMarkers);
   void recentre(float d);
+  engine::Camera* viewCamera();
   void setLabel(engine::Node* label, const std::string& text);
   void play(const std::shared_ptr<const engine::AudioClip>& clip);
   void LoadGame1();
 
+  engine::Ref<engine::Camera> camera_;  // the main camera, found once
   int layingTasks_ = 0;
   bool libraryMissing_ = false;
 };
