@@ -2,11 +2,14 @@
 // player, pieces laid ahead and removed behind (their visuals and bullets parked in the pool),
 // headless with physics; and the frame that moves the world back to the origin. Heap
 // allocations per steady frame are counted too. A run the bot loses is restarted outside the
-// timing and counted.
+// timing and counted. The soak plays an hour of game time as fast as the machine goes and
+// reports the resident memory after warm-up and at the end, and the most nodes seen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include "bench/allocation_counter.h"
@@ -104,6 +107,54 @@ void recentreFrames(benchmark::State& state, Run& run) {
   state.counters["per_recentre"] = bench::secondsEach(static_cast<double>(state.iterations()));
 }
 
+// Resident memory of this process, bytes.
+double residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
+}
+
+std::size_t nodeCount(const engine::Node& node) {
+  std::size_t count = 1;
+  for (std::size_t i = 0; i < node.childCount(); ++i) count += nodeCount(*node.child(i));
+  return count;
+}
+
+std::size_t worldNodes(const engine::World& world) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < world.rootCount(); ++i) count += nodeCount(*world.root(i));
+  return count;
+}
+
+void soak(benchmark::State& state, Run& run) {
+  constexpr float kStep = 0.02f;                      // one physics step a frame
+  constexpr int kWarmup = static_cast<int>(300 / kStep);  // five minutes
+  constexpr int kHour = static_cast<int>(3600 / kStep);
+  double warm = 0, peak = 0;
+  std::size_t mostNodes = 0;
+  const int restartsBefore = run.restarts;
+  for (auto _ : state) {
+    for (int frame = 0; frame < kHour; ++frame) {
+      if (run.game().gameOver) {
+        ++run.restarts;
+        run.game().RestartGame();
+      }
+      run.world.step(kStep);
+      if (frame == kWarmup) warm = residentBytes();
+      if (frame > kWarmup && frame % 500 == 0) {
+        peak = std::max(peak, residentBytes());
+        mostNodes = std::max(mostNodes, worldNodes(run.world));
+      }
+    }
+  }
+  state.counters["rss_warm_mb"] = warm / 1e6;
+  state.counters["rss_peak_mb"] = peak / 1e6;
+  state.counters["growth_pct"] = warm > 0 ? (peak - warm) / warm * 100 : 0;
+  state.counters["most_nodes"] = static_cast<double>(mostNodes);
+  state.counters["restarts"] = run.restarts - restartsBefore;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,11 +165,20 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("tiles_runner_frame", [&](benchmark::State& state) { runFrames(state, run); });
   benchmark::RegisterBenchmark("tiles_runner_recentre", [&](benchmark::State& state) { recentreFrames(state, run); })
       ->Iterations(50);
+  benchmark::RegisterBenchmark("tiles_runner_soak", [&](benchmark::State& state) { soak(state, run); })
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
 
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
+  if (reporter.ranAll({"tiles_runner_soak"})) {
+    auto& soaked = reporter.figures["tiles_runner_soak"].counters;
+    std::printf("runner soak, an hour of game time (%g restarts): resident %.1f MB after warm-up, %.1f MB at most (%+.1f%%), "
+                "at most %g nodes\n",
+                soaked["restarts"], soaked["rss_warm_mb"], soaked["rss_peak_mb"], soaked["growth_pct"], soaked["most_nodes"]);
+  }
   if (!reporter.ranAll({"tiles_runner_frame", "tiles_runner_recentre"})) return 0;
   auto& frame = reporter.figures["tiles_runner_frame"].counters;
   auto& recentre = reporter.figures["tiles_runner_recentre"].counters;
