@@ -14,11 +14,12 @@ namespace engine {
 
 class Input;
 
-// What happened to the window itself during one pump of events (resizing is the window's own
-// business: it updates the device facts).
+// What happened to the window itself during one pump of events. A resize is measured by the
+// window, which also updates the device facts; the UI is the caller's to lay out again.
 struct WindowEvents {
   bool quit = false;
-  std::optional<bool> paused;  // true: minimised; false: shown again
+  std::optional<bool> paused;          // true: minimised; false: shown again
+  std::optional<glm::ivec2> resized;   // the new drawn size in pixels, after the last resize
 };
 
 class SdlEventTranslator {

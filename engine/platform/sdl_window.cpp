@@ -79,7 +79,10 @@ void SdlWindow::updateSizes() {
 WindowEvents SdlWindow::pumpEvents(Input& input) {
   WindowEvents events;
   for (SDL_Event event; SDL_PollEvent(&event);) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      updateSizes();
+      events.resized = pixelSize();
+    }
     translator_.handle(event, input, events);
   }
   return events;

@@ -29,7 +29,7 @@ class SdlWindow {
   // The context's OpenGL function lookup.
   static void* procAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
   glm::ivec2 pixelSize() const;
-  // Handles every waiting event.
+  // Handles every waiting event; a size change is reported in the result's `resized`.
   WindowEvents pumpEvents(Input& input);
   void swapBuffers() { SDL_GL_SwapWindow(window_); }
 

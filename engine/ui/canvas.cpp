@@ -13,8 +13,14 @@ namespace engine {
 Canvas::Canvas()
     : screenSize_(static_cast<float>(device().screenWidth), static_cast<float>(device().screenHeight)) {}
 
+bool Canvas::showsColumn() const {
+  return columnOnWideScreens && referenceWidth > 0 && referenceHeight > 0 &&
+         screenSize_.x * referenceHeight > referenceWidth * screenSize_.y;
+}
+
 float Canvas::scaleFactor() const {
   if (referenceWidth <= 0 || referenceHeight <= 0 || screenSize_.x <= 0 || screenSize_.y <= 0) return 1;
+  if (showsColumn()) return screenSize_.y / referenceHeight;
   float logWidth = std::log2(screenSize_.x / referenceWidth);
   float logHeight = std::log2(screenSize_.y / referenceHeight);
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
@@ -30,7 +36,11 @@ void Canvas::setScreenSize(int width, int height) {
   screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
-Rect Canvas::rect() const { return Rect::fromMinSize({0, 0}, screenSize_ / scaleFactor()); }
+Rect Canvas::rect() const {
+  const glm::vec2 screen = screenSize_ / scaleFactor();
+  if (!showsColumn()) return Rect::fromMinSize({0, 0}, screen);
+  return Rect::fromMinSize({(screen.x - referenceWidth) / 2, 0}, {referenceWidth, referenceHeight});
+}
 
 void Canvas::Awake() {
   if (referenceWidth <= 0 || referenceHeight <= 0)
@@ -42,7 +52,8 @@ void Canvas::Reflect(Reflection<Canvas>& r) {
   r.field("referenceWidth", &Canvas::referenceWidth)
       .field("referenceHeight", &Canvas::referenceHeight)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortingOrder", &Canvas::sortingOrder);
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("columnOnWideScreens", &Canvas::columnOnWideScreens);
 }
 
 Canvas* rootCanvasOf(const Node& node) {
@@ -58,6 +69,10 @@ std::vector<Canvas*> canvasesInDrawingOrder(const World& world) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;
+}
+
+void resizeCanvases(const World& world, int width, int height) {
+  for (Canvas* canvas : world.findObjectsOfType<Canvas>(true)) canvas->setScreenSize(width, height);
 }
 
 }  // namespace engine
