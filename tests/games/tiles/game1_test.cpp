@@ -331,6 +331,24 @@ TEST_F(Game1Test, RestartLoadsAFreshRun) {
   EXPECT_EQ(world->findObjectsOfType<Game1>().size(), 1u);
 }
 
+TEST_F(Game1Test, WithoutAPatternContainerNothingIsLaidAndOneLineSaysSo) {
+  capture.emplace();
+  auto* bare = world->createNode("BareRunner")->addComponent<Game1>();
+  step(3);
+  bare->StartGame();
+  step(3);
+  int errors = 0;
+  for (const auto& line : capture->lines())
+    if (line.level == engine::LogLevel::Error) {
+      ++errors;
+      EXPECT_NE(line.text.find("no strip is laid"), std::string::npos) << line.text;
+    }
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(bare->onScreenPatterns.empty());
+  EXPECT_FALSE(bare->activeCharacter);
+  EXPECT_EQ(bare->layingTasks(), 0);
+}
+
 TEST_F(Game1Test, PauseTogglesBetweenStoppedAndRunning) {
   game().Pause();
   EXPECT_EQ(world->time().timeScale, 0);
