@@ -21,6 +21,7 @@ enum class ValueKind {
   Size,     // WIDTHxHEIGHT, each a whole number from 1 to kMaxSide
   Url,      // an http:// or https:// address with a host and no space or control character
   Date,     // a calendar day YYYY-MM-DD
+  Level,    // CATEGORY-LEVEL, each a whole number from 1
 };
 
 constexpr int kMaxSide = 8192;  // pixels
@@ -30,7 +31,7 @@ constexpr double kMinFrameSeconds = 1e-4;
 
 using Target = std::variant<bool Options::*, std::optional<long long> Options::*, long long Options::*,
                             double Options::*, std::optional<std::uint32_t> Options::*, std::string Options::*,
-                            ScreenSize Options::*>;
+                            ScreenSize Options::*, std::optional<LevelChoice> Options::*>;
 
 struct Flag {
   std::string_view name;
@@ -64,6 +65,7 @@ constexpr Flag kFlags[] = {
   {"--ads",        ValueKind::Choice,  &Options::ads,        "rewarded|skipped|failed|none", "how full-screen ads end: a video watched to its end, closed early, failing to show, or none ready; after 2 s of game time (default rewarded)"},
   {"--ads-endpoint", ValueKind::Url,   &Options::adsEndpoint, "URL",  "ad-configuration endpoint for every language, in place of the settings' (e.g. a local endpoint server)"},
   {"--spread-endpoint", ValueKind::Url, &Options::spreadEndpoint, "URL", "cross-promotion endpoint for every language, in place of the settings'"},
+  {"--level",      ValueKind::Level,   &Options::level,      "C-L",     "start the game at category C, level L (both from 1, as the menu counts them), locked or not; the save's unlocked levels stay as they are"},
   {"--today",      ValueKind::Date,    &Options::today,      "YYYY-MM-DD", "play as if it were that day: the daily reward and the launch log count it as today (default: the clock's date)"},
 };
 // clang-format on
@@ -105,7 +107,7 @@ std::string helpNotes() {
          "  1  the run failed: a scene or level that cannot load, autoplay stopped, a failed --play\n"
          "     expectation, no screenshot written, or the assets folder, the window or the data folder\n"
          "     unusable (the error log says which)\n"
-         "  2  a bad command line or an unusable --play script\n";
+         "  2  a bad command line, an unusable --play script or a --level the game does not have\n";
 }
 
 template <class T>
@@ -131,6 +133,17 @@ bool parseSize(std::string_view text, ScreenSize& size) {
   if (!parseWhole(text.substr(0, x), width) || !parseWhole(text.substr(x + 1), height)) return false;
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
   size = {width, height};
+  return true;
+}
+
+// "2-7" -> category 2, level 7; both from 1.
+bool parseLevelChoice(std::string_view text, LevelChoice& choice) {
+  std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return false;
+  LevelChoice parsed;
+  if (!parseWhole(text.substr(0, dash), parsed.category) || !parseWhole(text.substr(dash + 1), parsed.level)) return false;
+  if (parsed.category < 1 || parsed.level < 1) return false;
+  choice = parsed;
   return true;
 }
 
@@ -221,6 +234,12 @@ std::string applyValue(const Flag& flag, std::string_view value, Options& option
       if (!isWebAddress(value)) return notA("an http:// or https:// address with a host");
       field<std::string Options::*>(options, flag) = std::string(value);
       return {};
+    case ValueKind::Level: {
+      LevelChoice choice;
+      if (!parseLevelChoice(value, choice)) return notA("a category and level C-L, each a whole number from 1");
+      field<std::optional<LevelChoice> Options::*>(options, flag) = choice;
+      return {};
+    }
     case ValueKind::Size: {
       ScreenSize size;
       if (!parseSize(value, size)) return notA("a size WxH of 1 to " + std::to_string(kMaxSide) + " pixels each way");

@@ -14,6 +14,12 @@ struct ScreenSize {
   friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
+// A level as the menu shows it: category and level, both counted from 1.
+struct LevelChoice {
+  int category = 1, level = 1;
+  friend bool operator==(const LevelChoice&, const LevelChoice&) = default;
+};
+
 struct Options {
   bool help = false;                  // --help or -h
   bool headless = false;              // --headless: no window, null renderer and audio
@@ -37,6 +43,7 @@ struct Options {
   std::string ads = "rewarded";       // --ads rewarded|skipped|failed|none: how the desktop's full-screen ads end
   std::string adsEndpoint;            // --ads-endpoint URL: replaces the settings' ad-configuration endpoints
   std::string spreadEndpoint;         // --spread-endpoint URL: replaces the settings' cross-promotion endpoints
+  std::optional<LevelChoice> level;   // --level C-L: start the game at category C, level L
   std::string today;                  // --today YYYY-MM-DD: the calendar day of the daily reward and player log; empty = the clock's
 };
 

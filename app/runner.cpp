@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include "app/desktop_host.h"
+#include "app/level_choice.h"
 #include "app/quit_signals.h"
 #include "app/run_faults.h"
 #include "app/script_player.h"
@@ -29,6 +30,7 @@
 #include "engine/random.h"
 #include "engine/stored_settings.h"
 #include "engine/tree_dump.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui_draw/ui_painter.h"
 #include "engine/world.h"
 #include "games/crossing/ai_control.h"
@@ -144,6 +146,7 @@ int stepFrames(FrameLoop& loop, long long frame = 0) {
       engine::WindowEvents events = graphics.window->pumpEvents(engine::Input::shared());
       if (events.quit) break;
       if (events.paused) loop.world.setApplicationPaused(*events.paused);
+      if (events.resized) engine::resizeCanvases(loop.world, events.resized->x, events.resized->y);
     }
     loop.world.step(graphics.window ? clock.nextFrame() : static_cast<float>(options.dt));
     if (screenshot && frame == options.atFrame) return graphics.renderer->capture(options.screenshot) ? 0 : 1;
@@ -240,9 +243,16 @@ int run(const Options& options, std::ostream& out) {
     RunFaults faults(world, autoplay);
     FrameLoop loop{options, world, graphics, faults};
     world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);  // a failure is one of the faults
-    status = script ? playThenShoot(loop, *script, out) : stepFrames(loop);
-    faults.look(world);
-    if (faults.any()) status = 1;
+    const std::string levelError = options.level ? levelChoiceError(*options.level) : std::string();
+    if (!levelError.empty()) {
+      engine::log::error(levelError);
+      status = 2;
+    } else {
+      if (options.level) enterLevelOnMainScene(world, *options.level);
+      status = script ? playThenShoot(loop, *script, out) : stepFrames(loop);
+      faults.look(world);
+      if (faults.any()) status = 1;
+    }
     if (options.dumpTree) out << engine::dumpTree(world);
     world.shutdown();
     world.removeSystem(&host);

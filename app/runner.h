@@ -14,7 +14,7 @@ namespace app {
 // Returns the process exit status: 0 on a clean end; 1 when the run met one of those faults, a
 // --play expectation failed, no screenshot was written, or the assets folder, the window or the
 // data folder (missing, or in use by another game) could not be used; 2 when the --play script
-// cannot be read.
+// cannot be read or --level names a level the game does not have.
 int run(const Options& options, std::ostream& out);
 
 }  // namespace app
