@@ -88,6 +88,15 @@ void SdlEventTranslator::handleWindowEvent(const SDL_WindowEvent& event, Input& 
       minimized_ = !minimized_;
       window.paused = minimized_;
       break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The event gives the window's size; the drawn size keeps the screen's density.
+      const glm::vec2 density = pixelSize_ / windowSize_;
+      const glm::ivec2 windowSize(event.data1, event.data2);
+      const glm::ivec2 pixelSize = glm::round(glm::vec2(windowSize) * density);
+      setWindowSize(windowSize, pixelSize);
+      window.resized = pixelSize;
+      break;
+    }
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys and buttons released while away never reach us; forget them.
       input.reset();

@@ -14,8 +14,9 @@ namespace engine {
 
 class Input;
 
-// What happened to the window itself during one pump of events. A resize is measured by the
-// window, which also updates the device facts; the UI is the caller's to lay out again.
+// What happened to the window itself during one pump of events. After a resize, positions
+// follow the new size; the device facts are the window's to update and the UI is the caller's to
+// lay out again.
 struct WindowEvents {
   bool quit = false;
   std::optional<bool> paused;          // true: minimised; false: shown again

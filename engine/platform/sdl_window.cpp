@@ -79,11 +79,11 @@ void SdlWindow::updateSizes() {
 WindowEvents SdlWindow::pumpEvents(Input& input) {
   WindowEvents events;
   for (SDL_Event event; SDL_PollEvent(&event);) {
+    translator_.handle(event, input, events);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      updateSizes();
+      updateSizes();  // SDL's exact drawn size over the event's estimate
       events.resized = pixelSize();
     }
-    translator_.handle(event, input, events);
   }
   return events;
 }

@@ -43,10 +43,12 @@ SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
   return event;
 }
 
-SDL_Event windowEvent(SDL_WindowEventID id) {
+SDL_Event windowEvent(SDL_WindowEventID id, int data1 = 0, int data2 = 0) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = static_cast<Uint8>(id);
+  event.window.data1 = data1;
+  event.window.data2 = data2;
   return event;
 }
 
@@ -97,6 +99,15 @@ TEST_F(SdlEventsTest, PositionsAreDrawnPixelsOnHighDensityScreens) {
   frame({mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20)});
   ASSERT_TRUE(touch(0));
   EXPECT_EQ(touch(0)->position, glm::vec2(20, 360));
+}
+
+TEST_F(SdlEventsTest, AResizeIsReportedInDrawnPixelsAndPositionsFollowIt) {
+  translator.setWindowSize({100, 200}, {200, 400});
+  EXPECT_FALSE(frame({windowEvent(SDL_WINDOWEVENT_MOVED, 300, 150)}).resized) << "a move resizes nothing";
+  EXPECT_EQ(frame({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 150)}).resized, std::optional(glm::ivec2(600, 300)));
+  frame({mouseButton(SDL_MOUSEBUTTONDOWN, 30, 15)});
+  ASSERT_TRUE(touch(0));
+  EXPECT_EQ(touch(0)->position, glm::vec2(60, 270));
 }
 
 TEST_F(SdlEventsTest, OtherButtonsAndMouseEventsMadeFromTouchesAreIgnored) {
