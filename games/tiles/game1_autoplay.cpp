@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "games/tiles/button_tile.h"
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/game1.h"
 #include "games/tiles/level_tiles.h"
@@ -22,7 +23,8 @@ namespace Tesk {
 namespace {
 
 constexpr int kRunnerSteps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};  // ahead first
-constexpr int kPlanRows = 30;  // how far ahead the plan looks
+constexpr int kPlanRows = 30;   // how far ahead the plan looks
+constexpr int kButtonLead = 3;  // a way ending this few rows past a button is taken for barred by its door
 
 Game1* runnerGame(const engine::World& world) {
   engine::Node* node = world.find("Game1");
@@ -91,6 +93,7 @@ std::optional<Game1Autoplay::Cell> Game1Autoplay::standOf(const TeskPlayerContro
 
 void Game1Autoplay::readStrip(const TeskPlayerController& player) {
   cells_.clear();
+  buttons_.clear();
   const std::vector<GroundCollider*> markers = world()->findObjectsOfType<GroundCollider>();
   if (markers.empty()) return;
   // Cells lie a whole number of cells apart, from an origin the pieces' lengths decide.
@@ -104,11 +107,14 @@ void Game1Autoplay::readStrip(const TeskPlayerController& player) {
     if (marker->node().tag == "ChangeDirection") continue;  // a bounce pad only sends the player back
     const engine::Node* tile = marker->levelTile.get();
     const bool hazard = tile && (tile->getComponent<Spikes>() || tile->getComponent<FireTile>());
-    cells_[cellOf(marker->node().transform().position())] = hazard ? Footing::Hazard : Footing::Safe;
+    const Cell at = cellOf(marker->node().transform().position());
+    cells_[at] = hazard ? Footing::Hazard : Footing::Safe;
+    if (const auto* button = tile ? tile->getComponent<ButtonTile>() : nullptr; button && !button->switchedOn) buttons_.push_back(at);
   }
 }
 
-// The cell after `from` on the shortest way to the farthest reachable row.
+// The cell after `from` on the shortest way to the farthest reachable row, or to a button first
+// when that row lies just past it (a closed door bars the way on).
 std::optional<Game1Autoplay::Cell> Game1Autoplay::nextCell(const TeskPlayerController& player, Cell from,
                                                            bool careful) const {
   std::map<Cell, Cell> cameFrom{{from, from}};
@@ -128,6 +134,11 @@ std::optional<Game1Autoplay::Cell> Game1Autoplay::nextCell(const TeskPlayerContr
       frontier.push_back(next);
     }
   }
+  for (const Cell& button : buttons_)
+    if (cameFrom.contains(button) && !(button == from) && best.z >= button.z - kButtonLead) {
+      best = button;
+      break;
+    }
   if (best == from) return std::nullopt;
   Cell first = best;
   while (!(cameFrom.at(first) == from)) first = cameFrom.at(first);

@@ -3,10 +3,11 @@
 // button and then steers the continuously walking player through the input layer, one swipe per
 // change of direction. Each time the player sets off for a new cell it plans, from that cell,
 // the shortest way to the farthest row it can reach on the live strip, around walls, pots,
-// bounce pads and holes, and off spikes and fire while another way exists; it swipes only when
-// that way turns.
+// bounce pads and holes, and off spikes and fire while another way exists, by way of a button
+// when a closed door bars the way; it swipes only when that way turns.
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +51,7 @@ class Game1Autoplay : public engine::Component {
   glm::vec3 centreOf(Cell cell) const;
 
   std::map<Cell, Footing> cells_;
+  std::vector<Cell> buttons_;  // not yet pressed
   glm::vec2 phase_{0};  // where cell centres lie (x, z), in cells past a whole number
   std::optional<Cell> plannedFrom_;
   int swipeFrame_ = 0;  // frames into the swipe being made; 0 when none
