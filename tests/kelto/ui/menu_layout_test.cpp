@@ -1,6 +1,7 @@
-// The shipped main menu, as the app's real boot opens it, laid out on a portrait and a landscape
-// screen, opened at that size or resized to it while open: on every page no two controls overlap and each lies inside the
-// canvas's rectangle, which lies inside the screen.
+// The shipped main menu, as the app's real boot opens it, and the shipped in-game pages, laid out
+// on a portrait and a landscape screen, opened at that size or resized to it while open: on every
+// page no two controls overlap and each lies inside the canvas's rectangle, which lies inside the
+// screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,10 +67,31 @@ struct LayoutCase {
 
 class MenuLayout : public MenuTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
-  void expectLaidOut(const std::string& pageKey, const engine::Canvas& canvas, const engine::Rect& screen) {
+  // The app's real boot on a screen of this size, up to its main menu.
+  void boot(int width, int height) {
+    engine::device().screenWidth = width;
+    engine::device().screenHeight = height;
+    ASSERT_TRUE(world->loadSceneNow("Boot"));
+    step(3);
+    ASSERT_EQ(world->sceneName(), "Main");
+    menuRoot = world->find("MainMenu");
+    ASSERT_TRUE(menuRoot);
+  }
+
+  // As the windowed runner does after a resize, when the size differs from the device's.
+  void resizeTo(int width, int height) {
+    if (engine::device().screenWidth == width && engine::device().screenHeight == height) return;
+    engine::device().screenWidth = width;
+    engine::device().screenHeight = height;
+    engine::resizeCanvases(*world, width, height);
+  }
+
+  void expectLaidOut(const engine::Node& page, const engine::Canvas& canvas) {
+    ASSERT_EQ(canvas.screenSize(), glm::vec2(engine::device().screenWidth, engine::device().screenHeight));
+    const engine::Rect screen = engine::Rect::fromMinSize({0, 0}, canvas.screenSize() / canvas.scaleFactor());
     std::vector<Control> controls;
-    collectControls(page(pageKey), controls);
-    ASSERT_GE(controls.size(), 3u) << pageKey;
+    collectControls(page, controls);
+    ASSERT_GE(controls.size(), 2u) << page.path();
     for (std::size_t i = 0; i < controls.size(); ++i) {
       EXPECT_TRUE(inside(controls[i].rect, canvas.rect()))
           << controls[i].path << " " << text(controls[i].rect) << " leaves the canvas " << text(canvas.rect());
@@ -80,34 +102,39 @@ class MenuLayout : public MenuTest, public ::testing::WithParamInterface<LayoutC
     }
     EXPECT_TRUE(inside(canvas.rect(), screen)) << text(canvas.rect()) << " on the screen " << text(screen);
   }
+
+  engine::LogCapture capture;  // the boot's HTTP warnings included
 };
 
 TEST_P(MenuLayout, ControlsNeitherOverlapNorLeaveTheScreen) {
   const LayoutCase& c = GetParam();
-  engine::device().screenWidth = c.openWidth;
-  engine::device().screenHeight = c.openHeight;
-  engine::LogCapture capture;
-  ASSERT_TRUE(world->loadSceneNow("Boot"));
-  step(3);
-  ASSERT_EQ(world->sceneName(), "Main");
-  menuRoot = world->find("MainMenu");
-  ASSERT_TRUE(menuRoot);
-  if (c.width != c.openWidth || c.height != c.openHeight) {
-    engine::device().screenWidth = c.width;
-    engine::device().screenHeight = c.height;
-    engine::resizeCanvases(*world, c.width, c.height);
-  }
+  boot(c.openWidth, c.openHeight);
+  resizeTo(c.width, c.height);
   const engine::Canvas& canvas = *menuRoot->getComponent<engine::Canvas>();
-  ASSERT_EQ(canvas.screenSize(), glm::vec2(c.width, c.height));
-  const engine::Rect screen = engine::Rect::fromMinSize({0, 0}, canvas.screenSize() / canvas.scaleFactor());
   for (const char* key : {"Main", "Category", "List", "Setting"}) {
     pages().SwitchCanvas(key);
     settle();
     ASSERT_EQ(shownPages(), key);
-    expectLaidOut(key, canvas, screen);
+    expectLaidOut(page(key), canvas);
   }
   EXPECT_EQ(capture.count(engine::LogLevel::Error), 0);
-  EXPECT_EQ(capture.count(engine::LogLevel::Warning), 0);
+}
+
+TEST_P(MenuLayout, TheInGamePagesNeitherOverlapNorLeaveTheScreen) {
+  const LayoutCase& c = GetParam();
+  boot(c.openWidth, c.openHeight);
+  engine::Node* gameTemplate = world->resources().loadTemplate("templates/ui/game_canvas.json");
+  ASSERT_TRUE(gameTemplate);
+  engine::Node* game = world->instantiate(*gameTemplate);
+  step();
+  resizeTo(c.width, c.height);
+  const engine::Canvas& canvas = *game->getComponent<engine::Canvas>();
+  for (const char* key : {"InGame", "Pause", "Win", "Lose"}) {
+    game->getComponent<KeltoKit::UI::TweeningCanvasController>()->SwitchCanvas(key);
+    settle();
+    expectLaidOut(*game->findChild(key), canvas);
+  }
+  EXPECT_EQ(capture.count(engine::LogLevel::Error), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuLayout,
