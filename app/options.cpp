@@ -48,7 +48,8 @@ constexpr Flag kFlags[] = {
   {"--mute",       ValueKind::Switch,  &Options::mute,       "",        "run without a sound device (the window still opens)"},
   {"--frames",     ValueKind::Count,   &Options::frames,     "N",       "step N frames, then quit cleanly (default: until the game quits or is interrupted)"},
   {"--dt",         ValueKind::Seconds, &Options::dt,         "SECONDS", "frame time of the headless runner, 0.0001 to 1 (default 1/60)"},
-  {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load (default: the boot scene)"},
+  {"--game",       ValueKind::Choice,  &Options::game,       "crossing|tiles", "the game to open: the car crossing game or the tile game's title (default crossing)"},
+  {"--scene",      ValueKind::Text,    &Options::scene,      "NAME",    "first scene to load, of either game, e.g. Game2 for the tile game's board levels (default: the title of --game)"},
   {"--data-dir",   ValueKind::Text,    &Options::dataDir,    "DIR",     "folder of the save file, stored settings and analytics log (default: see below)"},
   {"--assets",     ValueKind::Text,    &Options::assetsDir,  "DIR",     "folder of the game's assets (default: see below)"},
   {"--seed",       ValueKind::Seed,    &Options::seed,       "N",       "seed of the shared random generator and of the computer cars' speeds (default: 0, and the speeds from the clock)"},
@@ -276,6 +277,11 @@ ParseResult parseOptions(std::span<const std::string_view> args) {
       return fail(std::move(error));
   }
   return ParseResult{std::move(options), {}};
+}
+
+std::string firstScene(const Options& options) {
+  if (!options.scene.empty()) return options.scene;
+  return options.game == "tiles" ? "TilesTitle" : "Boot";
 }
 
 std::string helpText() {

@@ -27,7 +27,8 @@ struct Options {
   bool autoplay = false;              // --autoplay: the crossing game wins its current level by itself and enters the next
   std::optional<long long> frames;    // --frames N: step N frames, then quit cleanly (N >= 0)
   double dt = 1.0 / 60.0;             // --dt SECONDS: frame time of the headless runner, 0.0001 to 1
-  std::string scene;                  // --scene NAME: first scene; empty = the boot scene
+  std::string game = "crossing";      // --game crossing|tiles: the game whose title opens first
+  std::string scene;                  // --scene NAME: first scene, of either game; empty = the title of --game
   std::string dataDir;                // --data-dir DIR: empty = the app's data folder
   std::string assetsDir;              // --assets DIR: empty = the default assets folder
   std::optional<std::uint32_t> seed;  // --seed N: seed of the shared random generator
@@ -56,6 +57,10 @@ struct ParseResult {
 // Parses the arguments after the program name. Values come as "--flag VALUE" or
 // "--flag=VALUE"; a repeated flag keeps its last value. Stops at the first error.
 ParseResult parseOptions(std::span<const std::string_view> args);
+
+// The scene a run loads first: --scene, else the title of the game --game names (the crossing
+// game's boot scene, or the tile game's title).
+std::string firstScene(const Options& options);
 
 // Usage text: one line per flag with its value and a description, then where the data and
 // assets folders are (the data folder as this environment resolves it) and what the exit

@@ -39,6 +39,7 @@
 #include "games/tiles/game2_autoplay.h"
 #include "games/tiles/pattern_settings.h"
 #include "games/tiles/register_tiles.h"
+#include "games/tiles/title/register_title.h"
 #include "kelto/core/kelto_manager.h"
 #include "kelto/register.h"
 #include "kelto/save/game_save.h"
@@ -47,7 +48,6 @@ namespace app {
 namespace {
 
 constexpr const char* kAppName = "keltokit";
-constexpr const char* kBootScene = "Boot";
 constexpr const char* kDataLockFileName = "keltokit.lock";
 
 std::filesystem::path assetsFolder(const Options& options) {
@@ -222,6 +222,7 @@ int run(const Options& options, std::ostream& out) {
   KeltoKit::registerComponents();
   registerCrossingComponents();
   registerTilesComponents();
+  registerTilesTitle();
   engine::registerRenderComponents();
 
   // A window gives a person time to read the ad and click it; headless, the flag decides at once.
@@ -242,7 +243,7 @@ int run(const Options& options, std::ostream& out) {
     if (options.autoplay) Tesk::installTilesAutoplay(world);
     RunFaults faults(world, autoplay);
     FrameLoop loop{options, world, graphics, faults};
-    world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);  // a failure is one of the faults
+    world.loadSceneNow(firstScene(options));  // a failure is one of the faults
     const std::string levelError = options.level ? levelChoiceError(*options.level) : std::string();
     if (!levelError.empty()) {
       engine::log::error(levelError);
