@@ -10,7 +10,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "games/tiles/bullet.h"
 #include "games/tiles/button_tile.h"
+#include "games/tiles/chopping_block.h"
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/game1.h"
 #include "games/tiles/level_tiles.h"
@@ -110,6 +112,24 @@ void Game1Autoplay::readStrip(const TeskPlayerController& player) {
     const Cell at = cellOf(marker->node().transform().position());
     cells_[at] = hazard ? Footing::Hazard : Footing::Safe;
     if (const auto* button = tile ? tile->getComponent<ButtonTile>() : nullptr; button && !button->switchedOn) buttons_.push_back(at);
+  }
+  markWeaponReach();
+}
+
+// An axe sweeps the cells around its block; a bullet flies on through the cells ahead of it.
+void Game1Autoplay::markWeaponReach() {
+  auto mark = [this](Cell at) {
+    if (auto known = cells_.find(at); known != cells_.end()) known->second = Footing::Hazard;
+  };
+  for (const ChoppingBlock* block : world()->findObjectsOfType<ChoppingBlock>()) {
+    const Cell at = cellOf(block->transform().position());
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz) mark({at.x + dx, at.z + dz});
+  }
+  const float size = PatternSettings::tiledSize;
+  for (const Bullet* bullet : world()->findObjectsOfType<Bullet>()) {
+    const glm::vec3 at = bullet->transform().position();
+    for (int ahead = 0; ahead <= 2; ++ahead) mark(cellOf(at + bullet->transform().forward() * (size * static_cast<float>(ahead))));
   }
 }
 

@@ -3,8 +3,9 @@
 // button and then steers the continuously walking player through the input layer, one swipe per
 // change of direction. Each time the player sets off for a new cell it plans, from that cell,
 // the shortest way to the farthest row it can reach on the live strip, around walls, pots,
-// bounce pads and holes, and off spikes and fire while another way exists, by way of a button
-// when a closed door bars the way; it swipes only when that way turns.
+// bounce pads and holes, and off spikes, fire, the sweep of axes and the path of bullets while
+// another way exists, by way of a button when a closed door bars the way; it swipes only when
+// that way turns.
 #include <map>
 #include <optional>
 #include <vector>
@@ -44,6 +45,7 @@ class Game1Autoplay : public engine::Component {
   void steer(TeskPlayerController& player);
   std::optional<Cell> standOf(const TeskPlayerController& player) const;
   void readStrip(const TeskPlayerController& player);
+  void markWeaponReach();
   std::optional<Cell> nextCell(const TeskPlayerController& player, Cell from, bool careful) const;
   bool blockedBetween(const TeskPlayerController& player, Cell from, Cell to) const;
   void swipe(const TeskPlayerController& player, glm::ivec2 step);

@@ -1,5 +1,6 @@
 // The runner's bot plays the shipped game mode 1 from its menu through the input layer and keeps
-// ahead of the creeping camera to a score of 100 rows on fixed seeds.
+// ahead of the creeping camera to a score of 100 rows on fixed seeds; on one seed it plays on
+// past the world's move back to the origin, 1000 rows out, the score counting on across it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,6 +59,30 @@ TEST_P(Game1AutoplayTest, KeepsAheadOfTheCameraToAHundredRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Game1AutoplayTest, ::testing::Values(1u, 2u, 3u));
+
+class Game1LongRunTest : public Game1AutoplayTest {};
+
+TEST_P(Game1LongRunTest, PlaysOnAcrossTheMoveBackToTheOrigin) {
+  constexpr int kFrameLimit = 50 * 400;
+  int best = 0;
+  bool recentred = false;
+  for (int frames = 0; frames < kFrameLimit; ++frames) {
+    step();
+    Game1* g = game();
+    ASSERT_FALSE(g->gameOver) << "the run ended at a score of " << g->score;
+    ASSERT_GE(g->score, best) << "the score went back";
+    best = g->score;
+    // The start lies 2000 units behind once the world has moved back.
+    if (g->characterInitialPosition > 1000) recentred = true;
+    if (recentred && g->score >= 1010) break;
+  }
+  EXPECT_TRUE(recentred);
+  EXPECT_GE(game()->score, 1010);
+  ASSERT_TRUE(game()->activeCharacter);
+  EXPECT_GT(game()->activeCharacter->transform().position().z, Game1::kRecentreBeyond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, Game1LongRunTest, ::testing::Values(1u));
 
 }  // namespace
 }  // namespace tiles_test
