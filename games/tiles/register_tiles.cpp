@@ -18,6 +18,7 @@
 #include "games/tiles/game1_autoplay.h"
 #include "games/tiles/game2.h"
 #include "games/tiles/game2_autoplay.h"
+#include "games/tiles/game3.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/moving_platform.h"
 #include "games/tiles/pattern.h"
@@ -70,6 +71,8 @@ void registerTilesComponents() {
   registerComponent<Game2>("Game2");
   registerComponent<Tesk::Game2Autoplay>("Game2Autoplay");
   Game2::declarePositionHandlers();
+  registerComponent<Game3>("Game3");
+  Game3::declarePositionHandlers();
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");
