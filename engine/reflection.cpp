@@ -37,6 +37,7 @@ std::shared_ptr<void> LoadContext::loadRecordAsset(std::string_view, std::type_i
 }
 std::string LoadContext::checkAssetFile(std::string_view) { fail("asset references are not allowed here"); }
 bool LoadContext::hasAssetFile(std::string_view) { return false; }
+std::string LoadContext::assetFilePath(std::string_view) { fail("asset references are not allowed here"); }
 
 // ---- fields ----------------------------------------------------------------------------------
 

@@ -88,6 +88,8 @@ class LoadContext {
   virtual std::string checkAssetFile(std::string_view assetPath);
   // Whether an asset file exists, for files that may be left out (false where assets are not allowed).
   virtual bool hasAssetFile(std::string_view assetPath);
+  // The file on disk of an asset that checkAssetFile accepted, for readers that open it at once.
+  virtual std::string assetFilePath(std::string_view assetPath);
 
  private:
   std::vector<std::string> path_;

@@ -159,4 +159,6 @@ std::string SceneFile::checkAssetFile(std::string_view assetPath) {
 
 bool SceneFile::hasAssetFile(std::string_view assetPath) { return resources_.exists(assetPath); }
 
+std::string SceneFile::assetFilePath(std::string_view assetPath) { return resources_.fullPath(assetPath).string(); }
+
 }  // namespace engine

@@ -37,6 +37,7 @@ class SceneFile final : public LoadContext {
                                         const RecordReader& read) override;
   std::string checkAssetFile(std::string_view assetPath) override;
   bool hasAssetFile(std::string_view assetPath) override;
+  std::string assetFilePath(std::string_view assetPath) override;
 
  private:
   std::unique_ptr<Node> readNode(const Json& json);

@@ -7,7 +7,6 @@
 #include "engine/log.h"
 #include "engine/reflection_json.h"
 #include "engine/resources.h"
-#include "engine/world.h"
 
 namespace engine {
 
@@ -69,11 +68,8 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::read(std::shared_ptr<const Au
   }
   if (!json.is_string()) context.fail("expected a clip path, found " + jsonTypeName(json));
   std::string path = context.checkAssetFile(json.get<std::string>());
-  // Files are only loaded through a world's resources, so the clip lies below its assets folder.
-  World* world = World::current();
-  if (!world) context.fail("clip \"" + path + "\" cannot be read without a world");
   std::string reason;
-  auto clip = detail::readAudioClip(world->resources().fullPath(path), path, reason);
+  auto clip = detail::readAudioClip(context.assetFilePath(path), path, reason);
   if (!clip) context.fail("clip \"" + path + "\": " + reason);
   value = std::move(clip);
 }
