@@ -1,9 +1,12 @@
 // The real game, headless and in a window under a virtual display, with no frame budget, ended by
 // each quit signal: it ends as when its window is closed, with exit status 0 and the record saved
-// by the world's shutdown (the game writes its save file at no other time in such a run).
+// by the world's shutdown. On a first start the shop stores its default choices at once, so the
+// shutdown's write is told by the file's bytes changing (every write draws a fresh vector).
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -15,6 +18,11 @@ namespace app {
 namespace {
 
 using namespace app::testing;
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct QuitSignal {
   int number;
@@ -41,10 +49,12 @@ TEST_P(QuitSignalTest, EndsTheRunCleanlyAndSavesTheRecord) {
   // The app manager counts the launch in analytics when it starts, after its save manager
   // exists: from then on the game has a record to save.
   ASSERT_TRUE(game.waitUntil([&] { return fs::exists(data / "host-analytics.jsonl"); })) << game.output();
-  ASSERT_FALSE(fs::exists(data / "keltokit.sav")) << "the save was written before the signal";
+  ASSERT_TRUE(game.waitUntil([&] { return fs::exists(data / "keltokit.sav"); })) << game.output();
+  const std::string before = fileBytes(data / "keltokit.sav");
 
   game.signal(quitSignal().number);
   EXPECT_EQ(game.finish(), 0) << game.output();
+  EXPECT_NE(fileBytes(data / "keltokit.sav"), before) << "the shutdown wrote no save";
   KeltoKit::GameSave::GameSave save;
   EXPECT_TRUE(SaveOf(data, "signal-test").load(save)) << "no readable save after " << quitSignal().name;
   EXPECT_EQ(game.output().find("error:"), std::string::npos) << game.output();
