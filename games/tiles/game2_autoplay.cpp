@@ -16,6 +16,7 @@
 #include "games/tiles/fire_tile.h"
 #include "games/tiles/game1_autoplay.h"
 #include "games/tiles/game2.h"
+#include "games/tiles/game3_autoplay.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/pattern_settings.h"
 #include "games/tiles/pot.h"
@@ -241,6 +242,7 @@ void installTilesAutoplay(engine::World& world) {
   equip(world.sceneName());
   world.onSceneLoaded(equip);
   installGame1Autoplay(world);
+  installGame3Autoplay(world);
 }
 
 }  // namespace Tesk

@@ -37,7 +37,7 @@ class Game2Autoplay : public engine::Component {
 
   static void Reflect(engine::Reflection<Game2Autoplay>& r) { r.field("levelsReached", &Game2Autoplay::levelsReached); }
 
- private:
+ protected:
   struct Cell {
     int x = 0, z = 0;
     friend bool operator<(const Cell& a, const Cell& b) { return a.x != b.x ? a.x < b.x : a.z < b.z; }

@@ -19,6 +19,7 @@
 #include "games/tiles/game2.h"
 #include "games/tiles/game2_autoplay.h"
 #include "games/tiles/game3.h"
+#include "games/tiles/game3_autoplay.h"
 #include "games/tiles/level_tiles.h"
 #include "games/tiles/moving_platform.h"
 #include "games/tiles/pattern.h"
@@ -73,6 +74,7 @@ void registerTilesComponents() {
   Game2::declarePositionHandlers();
   registerComponent<Game3>("Game3");
   Game3::declarePositionHandlers();
+  registerComponent<Tesk::Game3Autoplay>("Game3Autoplay");
   registerComponent<Tesk::TeskObjectPool>("TeskObjectPool");
   registerComponent<Tesk::TeskManager>("TeskManager");
   registerComponent<Tesk::TimedDestroy>("TimedDestroy");
