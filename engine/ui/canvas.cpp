@@ -72,6 +72,10 @@ std::vector<Canvas*> canvasesInDrawingOrder(const World& world) {
 }
 
 void resizeCanvases(const World& world, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    log::error(format("resizing the canvases to {0}x{1} refused; sizes must be positive", width, height));
+    return;
+  }
   for (Canvas* canvas : world.findObjectsOfType<Canvas>(true)) canvas->setScreenSize(width, height);
 }
 

@@ -58,7 +58,8 @@ Canvas* rootCanvasOf(const Node& node);
 std::vector<Canvas*> canvasesInDrawingOrder(const World& world);
 // Every canvas of the world, inactive ones too, follows a new screen size in pixels (a resized
 // window); their scales and rectangles are computed from it from then on. Canvases created later
-// take device()'s size, which the caller keeps current.
+// take device()'s size, which the caller keeps current. A size that is not positive is refused
+// with one error, and every canvas keeps its size.
 void resizeCanvases(const World& world, int width, int height);
 
 }  // namespace engine

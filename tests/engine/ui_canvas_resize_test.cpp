@@ -74,12 +74,15 @@ TEST_F(UiTest, ResizingReachesEveryCanvasAndMovesTheHitAreas) {
   EXPECT_TRUE(callLog().empty()) << "the column is centred, so that place is empty";
 }
 
-TEST_F(UiTest, ABadResizeLeavesEveryCanvasAsItWas) {
-  Canvas* canvas = makeCanvas();
+TEST_F(UiTest, ABadResizeLeavesEveryCanvasAsItWasWithOneError) {
+  Canvas* menu = makeCanvas("Menu");
+  Canvas* dialog = makeCanvas("Dialog", 1);
   LogCapture capture;
   resizeCanvases(world, 960, 0);
-  EXPECT_EQ(canvas->screenSize(), glm::vec2(1080, 1920));
-  EXPECT_TRUE(capture.has(LogLevel::Error, "screen size 960x0 refused"));
+  EXPECT_EQ(menu->screenSize(), glm::vec2(1080, 1920));
+  EXPECT_EQ(dialog->screenSize(), glm::vec2(1080, 1920));
+  EXPECT_EQ(capture.count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture.has(LogLevel::Error, "resizing the canvases to 960x0 refused"));
 }
 
 }  // namespace
