@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GameRun{"Tiles", {"--game", "tiles"}, 0, "BoardButton", "KeltoManager"},
                       GameRun{"TilesBoardLevels", {"--game", "tiles", "--scene", "Game2"}, 0, "BoardManager", "ModePanel"},
                       GameRun{"Runner", {"--scene", "Game1"}, 0, "CameraTarget", "ModePanel"},
+                      GameRun{"Floors", {"--game", "tiles", "--scene", "Game3"}, 0, "Floor1", "ModePanel"},
                       GameRun{"Unknown", {"--game", "chess"}, 2, "kelto: --game: \"chess\" is not one of crossing, tiles", ""}),
     [](const ::testing::TestParamInfo<GameRun>& run) { return std::string(run.param.name); });
 
