@@ -43,7 +43,7 @@ void BackToTitle::offerButton(const std::string& sceneName) {
   }
   engine::Node* panel = world()->find(menuPanelName);
   if (!panel) {
-    engine::log::info(describe() + ": \"" + sceneName + "\" has no " + menuPanelName + "; escape is its way back");
+    engine::log::info(describe() + ": \"" + sceneName + "\" has no " + menuPanelName + "; the escape key is its way back");
     return;
   }
   engine::Node* copy = world()->instantiate(*templateRoot, panel);

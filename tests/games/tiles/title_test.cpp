@@ -122,6 +122,21 @@ TEST_F(TitleTest, TheMenuPanelsBackButtonEndsTheModeAndShowsTheTitle) {
   expectNoErrors();
 }
 
+// The floor climb shows its menu over a dim that fades away before play, not on a panel, so it
+// gets no back button; the escape key still leads back.
+TEST_F(TitleTest, AModeWithoutAMenuPanelSaysSoAndEscapeStillLeadsBack) {
+  world->loadScene("Game3");
+  step(2);
+  ASSERT_EQ(world->sceneName(), "Game3");
+  EXPECT_EQ(capture->count(engine::LogLevel::Info, "\"Game3\" has no MenuPanel; the escape key is its way back"), 1);
+  EXPECT_EQ(world->find("BackButton"), nullptr);
+  engine::Input::shared().pressKey("escape");
+  step(2);
+  engine::Input::shared().releaseKey("escape");
+  EXPECT_EQ(world->sceneName(), kTitle);
+  expectNoErrors();
+}
+
 TEST_F(TitleTest, EscapeInAPausedModeReturnsToARunningTitle) {
   press("UI/ModePanel/BoardButton");
   ASSERT_EQ(world->sceneName(), "Game2");
