@@ -41,7 +41,7 @@ void AdsManager::LoadLocalConfig() {
 
 void AdsManager::CheckUpdate(std::function<void()> continuation) {
   const std::optional<AdsAppFacts> app = context_ ? context_->app() : std::nullopt;
-  if (!app) {
+  if (!app || app->adsHostUrl.empty()) {
     continuation();
     return;
   }

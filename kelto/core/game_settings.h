@@ -31,10 +31,6 @@ struct CategoryInfo {
   }
 };
 
-// Placeholder endpoints: real builds set their servers in the settings asset.
-inline constexpr const char* kDefaultAdsHostUrl = "https://ads.keltokit.invalid/config";
-inline constexpr const char* kDefaultSpreadHostUrl = "https://spread.keltokit.invalid/next";
-
 struct GameSettings {
   std::string gameId;
   std::string mainSceneName = "Main";
@@ -53,12 +49,13 @@ struct GameSettings {
   std::vector<Shop::ItemCategory> shopItems;  // empty: the game has no shop
   DailyReward dailyRewardSetting;
   SpinWheel spinWheelSetting;
-  std::string adsHostZhUrl = kDefaultAdsHostUrl;
-  std::string adsHostEnUrl = kDefaultAdsHostUrl;
+  // The servers of the ad configuration and of the cross-promotion; empty: none is asked.
+  std::string adsHostZhUrl;
+  std::string adsHostEnUrl;
   Bridge::AdsConfig adsConfig;  // built in: in force until a newer one is fetched and stored
   std::string adsChannel;
-  std::string spreadHostZhUrl = kDefaultSpreadHostUrl;
-  std::string spreadHostEnUrl = kDefaultSpreadHostUrl;
+  std::string spreadHostZhUrl;
+  std::string spreadHostEnUrl;
   Spread::MarketInfo marketInfo;
   std::shared_ptr<Spread::SpreadConfig> spreadConfig;  // the promoted app until the endpoint names another; none: no promotion
 

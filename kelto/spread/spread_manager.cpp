@@ -166,7 +166,7 @@ void SpreadManager::DoSpread() {
 void SpreadManager::RequestNextApp() {
   Utils::WebRequest* web = KeltoManager::webRequest();
   KeltoManager* manager = KeltoManager::instance();
-  if (!web || !manager) return;
+  if (!web || !manager || manager->spreadHostUrl().empty()) return;
   const std::string query = "marketId=" + _marketInfo.marketId + "&spreadStep=" + std::to_string(_spreadConfig->step);
   engine::Ref<SpreadManager> self(this);
   web->HttpGet(manager->spreadHostUrl(), query, [self](const Utils::WebResponse* response) {

@@ -51,10 +51,12 @@ std::string readShipped(const fs::path& relative) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The shipped settings with every level template replaced by the test game's, in turn, and the
-// shop's item files written into it with the test game's item template in place of the game's.
+// The shipped settings with every level template replaced by the test game's, in turn, the
+// shop's item files written into it with the test game's item template in place of the game's,
+// and no servers: tests never wait on the network.
 std::string shippedSettingsWithTestLevels() {
   nlohmann::ordered_json settings = nlohmann::ordered_json::parse(readShipped("settings/KeltoSettings.json"));
+  for (const char* server : {"adsHostZhUrl", "adsHostEnUrl", "spreadHostZhUrl", "spreadHostEnUrl"}) settings.erase(server);
   for (auto& category : settings["gameCategory"]) {
     int index = 0;
     for (auto& level : category["levelObjects"]) level = {{"asset", levelTemplatePath(index++ % kLevelTemplates)}};

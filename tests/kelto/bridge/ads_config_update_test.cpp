@@ -192,6 +192,17 @@ TEST_F(AdsUpdate, WithoutAppManagerOrHttpComponentInitAdsFollowsAtOnce) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(AdsUpdate, WithoutAServerNamedNothingIsAskedAndInitAdsFollowsAtOnce) {
+  context->facts = AdsAppFacts{"game-1", "", ""};
+  engine::LogCapture capture;
+  context->builtIn = kBuiltIn;
+  createAds();
+  step();
+  EXPECT_EQ(initAdsCalls(), (std::vector<HostCall>{initAdsWith(kBuiltIn)}));
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
+}
+
 TEST(AdsUpdateQuery, IsExactlyAppIdAndPlatformWithoutChannel) {
   EXPECT_EQ(AdsManager::UpdateQuery({"g", "", "u"}), "appid=g&platform=android");
   EXPECT_EQ(AdsManager::UpdateQuery({"g 1", "c&d", "u"}), "appid=g 1&platform=android&channel=c&d");

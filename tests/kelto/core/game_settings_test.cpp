@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/shipped_assets.h"
 #include "support/temp_folder.h"
 
 namespace KeltoKit::Manager {
@@ -36,11 +40,21 @@ TEST_F(GameSettingsFile, MissingFieldsKeepTheDefaults) {
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->mainSceneName, "Main");
   EXPECT_EQ(settings->gameSceneName, "Game");
-  EXPECT_EQ(settings->adsHostZhUrl, settings->adsHostEnUrl);
-  EXPECT_FALSE(settings->adsHostZhUrl.empty());
-  EXPECT_EQ(settings->spreadHostZhUrl, settings->spreadHostEnUrl);
+  EXPECT_TRUE(settings->adsHostZhUrl.empty() && settings->adsHostEnUrl.empty()) << "no server unless named";
+  EXPECT_TRUE(settings->spreadHostZhUrl.empty() && settings->spreadHostEnUrl.empty());
   EXPECT_TRUE(settings->gameCategory.empty());
   EXPECT_FALSE(settings->confirmUnlockLevelScreenTemplate);
+}
+
+TEST(ShippedGameSettings, NameOnlyPlaceholderServersSoANormalRunNeverWaitsOnTheNetwork) {
+  std::ifstream file(testing_support::shippedAssets() / "settings/KeltoSettings.json");
+  const nlohmann::json shipped = nlohmann::json::parse(file);
+  for (const char* server : {"adsHostZhUrl", "adsHostEnUrl", "spreadHostZhUrl", "spreadHostEnUrl"}) {
+    ASSERT_TRUE(shipped.contains(server)) << server;
+    EXPECT_TRUE(shipped[server].get<std::string>().ends_with(".invalid/config") ||
+                shipped[server].get<std::string>().ends_with(".invalid/next"))
+        << server << ": " << shipped[server];
+  }
 }
 
 TEST_F(GameSettingsFile, ReadsEveryKindOfField) {
