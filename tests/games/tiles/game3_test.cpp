@@ -91,7 +91,7 @@ class Game3Test : public TilesWorld {
 TEST_F(Game3Test, TitleWaitsItsTimeThenLaysTheIntroductoryFloorWithAnIdlePlayerAndFadesTheSoundIn) {
   EXPECT_EQ(volume(), 0) << "muted on the title";
   EXPECT_EQ(Game3::initialAudioListenerSound, 1);
-  EXPECT_EQ(label("UI/TextFloor"), "FLOOR 1");
+  EXPECT_EQ(label(game().floorText.get()), "FLOOR 1");
   EXPECT_EQ(label("UI/Text_BestFloorMenu"), "BEST 0");
   EXPECT_EQ(label("UI/DebugText"), "tiles/patterns");
   EXPECT_TRUE(Tesk::TeskCharacterController::flipVerticalInput);
@@ -145,12 +145,12 @@ TEST_F(Game3Test, FloorChangeSlidesTheNewFloorInMovesThePlayerAtHalfTimeAndClear
   EXPECT_EQ(pieces.front()->type, Tesk::Pattern::Type::Start);
   EXPECT_EQ(pieces.back()->type, Tesk::Pattern::Type::End);
   EXPECT_EQ(newContainer->transform().localPosition.z, 60) << "built 30 cells away";
-  EXPECT_EQ(label("UI/TextFloor"), "FLOOR 1") << "relabelled when the player moves";
+  EXPECT_EQ(label(game().floorText.get()), "FLOOR 1") << "relabelled when the player moves";
   stepSeconds(0.4f);
   EXPECT_EQ(game().activeCharacter->root(), oldContainer) << "still on the old floor before half time";
   stepSeconds(0.08f);
   EXPECT_EQ(game().activeCharacter->root(), newContainer) << "moved at 0.4375 s";
-  EXPECT_EQ(label("UI/TextFloor"), "FLOOR 2");
+  EXPECT_EQ(label(game().floorText.get()), "FLOOR 2");
   EXPECT_FALSE(player().activate) << "held until the slide ends";
   EXPECT_TRUE(intro->activeSelf());
   stepSeconds(0.45f);
