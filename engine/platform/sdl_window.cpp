@@ -38,9 +38,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
   std::unique_ptr<SdlWindow> window(new SdlWindow());
   requestCoreContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     settings.width, settings.height, flags);
+  glm::ivec2 size(settings.width, settings.height);
+  if (settings.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Created at the desktop's size: without a window manager the drawn surface keeps the size
+    // the window was created at, and only its corner would show the game.
+    if (SDL_DisplayMode desktop; SDL_GetDesktopDisplayMode(0, &desktop) == 0) size = {desktop.w, desktop.h};
+  }
+  window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                     size.y, flags);
   if (!window->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
