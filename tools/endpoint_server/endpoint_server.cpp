@@ -155,7 +155,9 @@ bool EndpointServer::start(std::string* error) {
     httplib::default_socket_options(sock);
     s.listener = sock;
   });
-  s.server.set_logger([&s](const httplib::Request& req, const httplib::Response& res) { s.record(req, res); });
+  // Recorded once the answer is ready but before it is written, so that a client holding the
+  // answer always finds its request in the record.
+  s.server.set_post_routing_handler([&s](const httplib::Request& req, httplib::Response& res) { s.record(req, res); });
   if (s.options.port == 0) {
     s.port = s.server.bind_to_any_port(s.options.host);
   } else if (s.server.bind_to_port(s.options.host, s.options.port)) {
