@@ -290,10 +290,7 @@ void Game3::MoveCharacter() {
   const engine::Node* start = floors::findStartSymbol(*floorRoot);
   const glm::vec3 base = start ? start->transform().position() : glm::vec3(0);
   player->transform().setPosition(base + glm::vec3(0, PatternSettings::playerYOffset, 0));
-  if (Tesk::TeskCharacterController* controller = floors::controllerOf(player)) {
-    controller->setFirstParent = true;
-    controller->CheckGround();
-  }
+  player->setParent(floorRoot, true);  // rides with the sliding floor until it lands
   if (engine::Camera* camera = engine::Camera::main()) camera->node().transform().setPosition(minCameraPosition);
   setLabel(floorText.get(), "FLOOR " + std::to_string(floor));
 }
@@ -326,7 +323,21 @@ void Game3::ClearPrevPattern(engine::Node* old) {
   engine::Node* player = activeCharacter.get();
   if (!player) return;
   initialCharacterZPosition = player->transform().position().z;
-  if (Tesk::TeskCharacterController* controller = floors::controllerOf(player)) controller->activate = true;
+  landingSteps_ = 2;
+}
+
+void Game3::FixedUpdate() {
+  if (landingSteps_ == 0 || --landingSteps_ > 0) return;
+  land();
+}
+
+// Takes the start cell under the player and hands the player back its controls.
+void Game3::land() {
+  Tesk::TeskCharacterController* controller = floors::controllerOf(activeCharacter.get());
+  if (!controller) return;
+  controller->setFirstParent = true;
+  controller->CheckGround();
+  controller->activate = true;
 }
 
 void Game3::LateUpdate() {

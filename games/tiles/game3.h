@@ -104,6 +104,7 @@ class Game3 : public engine::Component {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void FixedUpdate() override;
   // Gives the shared input flip back as it found it, for the modes that run after this one.
   void OnDestroy() override;
 
@@ -137,6 +138,7 @@ class Game3 : public engine::Component {
   engine::Node* layPiece(engine::Node& original);
   void createPlayer(engine::Node& startPiece);
   void ClearPrevPattern(engine::Node* old);
+  void land();
   void measureTiles(const engine::Camera& camera);
   void correct(engine::Camera& camera, const glm::vec3& tile, int viewportAxis, const glm::vec3& axis, float target);
   void overlayTo(float alpha, float seconds, bool deactivateAtEnd);
@@ -147,6 +149,9 @@ class Game3 : public engine::Component {
   void play(const std::shared_ptr<const engine::AudioClip>& clip);
 
   engine::CoroutineId soundFade_ = 0;
+  // Physics steps to wait before the player lands on the new floor: ground queries see the cells
+  // where the last step left them, so it lands once the floor has rested through a step. 0: none due.
+  int landingSteps_ = 0;
   bool flipsTaken_ = false;
   bool flipVerticalBefore_ = false, flipHorizontalBefore_ = false;
 };

@@ -80,6 +80,12 @@ class Game3Test : public TilesWorld {
         pieces.push_back(piece->getComponent<Tesk::Pattern>());
     return pieces;
   }
+  static engine::Node* findStart(engine::Node& root) {
+    if (root.name() == "Start_Symbol") return &root;
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+      if (engine::Node* found = findStart(*root.child(i))) return found;
+    return nullptr;
+  }
   void expectNoErrors() {
     for (const auto& line : capture->lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
   }
@@ -164,6 +170,25 @@ TEST_F(Game3Test, FloorChangeSlidesTheNewFloorInMovesThePlayerAtHalfTimeAndClear
   ASSERT_TRUE(player().parentGroundCollider);
   EXPECT_EQ(player().parentGroundCollider->node().root(), newContainer) << "it holds a cell of the new floor";
   expectNoErrors();
+}
+
+// The floor still slides fast when the player is put on it, so the player must land on the
+// start cell whatever the frame time.
+TEST_F(Game3Test, PlayerLandsOnTheStartCellOfTheSlidingFloorAtAnyFrameTime) {
+  reachPlay();
+  for (float frame : {1 / 30.0f, 1 / 60.0f, 1 / 50.0f, 1 / 144.0f}) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    changeFloor();
+    engine::Node* floorRoot = game().patternContainers[static_cast<std::size_t>(game().currentPatternContainer)].get();
+    for (float t = 0; t < 1.2f; t += frame) world->step(frame);
+    ASSERT_TRUE(game().activeCharacter);
+    ASSERT_TRUE(player().parentGroundCollider);
+    const glm::vec3 cell = player().parentGroundCollider->node().transform().position();
+    const glm::vec3 start = findStart(*floorRoot)->transform().position();
+    EXPECT_NEAR(cell.x, start.x, 1e-3f);
+    EXPECT_NEAR(cell.z, start.z, 1e-3f);
+    EXPECT_NEAR(player().transform().position().z, start.z, 1e-3f);
+  }
 }
 
 // Floor k is built with the recipe's n = k - 1 (tiers 5 and 10, boss every 5th).
