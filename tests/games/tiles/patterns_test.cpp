@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 struct WarningCase {
-  engine::Node* (PatternLoader::*choose)();
+  engine::Node* (*choose)(PatternLoader& loader);
   const char* warning;
 };
 
@@ -133,17 +133,17 @@ class PlainWarningTest : public LoaderTest, public ::testing::WithParamInterface
 
 TEST_P(PlainWarningTest, EmptyPlainKindWarnsAndGivesNothing) {
   engine::LogCapture capture;
-  EXPECT_EQ((loader->*GetParam().choose)(), nullptr);
+  EXPECT_EQ(GetParam().choose(*loader), nullptr);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_EQ(capture.lines()[0].level, engine::LogLevel::Warning);
   EXPECT_EQ(capture.lines()[0].text, GetParam().warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlainWarningTest,
-                         ::testing::Values(WarningCase{&PatternLoader::GetStartPattern, "There are no Start patterns"},
-                                           WarningCase{&PatternLoader::GetConnectorPattern, "There are no Connector patterns"},
-                                           WarningCase{&PatternLoader::GetEndPattern, "There are no End patterns"},
-                                           WarningCase{&PatternLoader::GetIntroductoryPattern,
+                         ::testing::Values(WarningCase{[](PatternLoader& loader) { return loader.GetStartPattern(); }, "There are no Start patterns"},
+                                           WarningCase{[](PatternLoader& loader) { return loader.GetConnectorPattern(); }, "There are no Connector patterns"},
+                                           WarningCase{[](PatternLoader& loader) { return loader.GetEndPattern(); }, "There are no End patterns"},
+                                           WarningCase{[](PatternLoader& loader) { return loader.GetIntroductoryPattern(); },
                                                        "There are no Introductory patterns"}));
 
 // ---- strip and recipe
