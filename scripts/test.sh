@@ -10,16 +10,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# The level content tests play every level many times over: they check designer data, run the
-# same code as the tests around them, and would take minutes under the sanitizers.
-content_tests="Levels/LevelContent.*"  # a GoogleTest filter pattern
+# The content tests play whole games: the car game's every level many times over, and the tile
+# game's bots through their modes on several seeds. They check designer data and run the same
+# code as the tests around them, and would take minutes under the sanitizers.
+content_tests="Levels/LevelContent.*:Seeds/*Autoplay*:Seed/Game1LongRunTest.*"  # GoogleTest filter patterns
 
 cat <<EOF
 scripts/test.sh: two builds, each followed by its tests
   1. normal build in build/ (optimized, sources compiled in batches): all tests
   2. sanitizer build in build-sanitize/ (AddressSanitizer + UndefinedBehaviorSanitizer, every
-     source of the game compiled on its own): all tests but the level content tests ($content_tests),
-     which replay every level and would take minutes under the sanitizers
+     source of the game compiled on its own): all tests but the content tests ($content_tests),
+     which play whole games and would take minutes under the sanitizers
 A build shows its progress by tenths and any compiler message; passing tests print nothing,
 failed tests are listed and their output follows at the end.
 
