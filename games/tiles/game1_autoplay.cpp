@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "games/tiles/autoplay_tap.h"
 #include "games/tiles/bullet.h"
 #include "games/tiles/button_tile.h"
 #include "games/tiles/chopping_block.h"
@@ -58,17 +59,7 @@ void Game1Autoplay::Update() {
 
 void Game1Autoplay::pressPlay() {
   engine::Node* button = world()->find("PlayButton");
-  auto* rect = button ? button->getComponent<engine::RectTransform>() : nullptr;
-  engine::Canvas* canvas = button ? engine::rootCanvasOf(*button) : nullptr;
-  if (!rect || !canvas) return;
-  engine::Input& input = engine::Input::shared();
-  if (pressFrame_ == 0) {
-    input.pressPointer(canvas->canvasToScreen(rect->worldRect().center()));
-    pressFrame_ = 1;
-  } else {
-    input.releasePointer();
-    pressFrame_ = 0;
-  }
+  tapEveryOtherFrame(button, pressFrame_);
 }
 
 // Plans once per cell set off for; a player that stopped (against a wall, after a smash) is

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "games/tiles/autoplay_tap.h"
 #include "games/tiles/board_manager.h"
 #include "games/tiles/button_tile.h"
 #include "games/tiles/fire_tile.h"
@@ -66,17 +67,7 @@ void Game2Autoplay::Update() {
 
 void Game2Autoplay::pressPlay() {
   engine::Node* button = world()->find("PlayButton");
-  auto* rect = button ? button->getComponent<engine::RectTransform>() : nullptr;
-  engine::Canvas* canvas = button ? engine::rootCanvasOf(*button) : nullptr;
-  if (!rect || !canvas) return;
-  engine::Input& input = engine::Input::shared();
-  if (pressFrame_ == 0) {
-    input.pressPointer(canvas->canvasToScreen(rect->worldRect().center()));
-    pressFrame_ = 1;
-  } else {
-    input.releasePointer();
-    pressFrame_ = 0;
-  }
+  tapEveryOtherFrame(button, pressFrame_);
 }
 
 void Game2Autoplay::play(TeskPlayerController& player) {

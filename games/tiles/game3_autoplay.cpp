@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "games/tiles/autoplay_tap.h"
 #include "games/tiles/game3.h"
 #include "games/tiles/tesk_player_controller.h"
 
@@ -40,18 +41,9 @@ void Game3Autoplay::Update() {
 }
 
 void Game3Autoplay::pressStart() {
-  engine::Node* button = world()->findObjectOfType<Game3>()->tapToStartButton.get();
-  auto* rect = button->getComponent<engine::RectTransform>();
-  engine::Canvas* canvas = engine::rootCanvasOf(*button);
-  if (!rect || !canvas) return;
-  engine::Input& input = engine::Input::shared();
-  if (pressFrame_ == 0) {
-    input.pressPointer(canvas->canvasToScreen(rect->worldRect().center()));
-    pressFrame_ = 1;
-  } else {
-    input.releasePointer();
-    pressFrame_ = 0;
-  }
+  Game3* game = world()->findObjectOfType<Game3>();
+  engine::Node* button = game ? game->tapToStartButton.get() : nullptr;
+  tapEveryOtherFrame(button, pressFrame_);
 }
 
 void installGame3Autoplay(engine::World& world) {
